@@ -1,0 +1,53 @@
+// The update flow of an outdated client: asks whether to download the newest
+// installer, downloads it with a progress window, verifies its Ed25519
+// signature and offers to start it, which ends the program.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "ui/ui_services.h"
+
+namespace parvela {
+
+struct VersionUpdateSettings {
+  std::string installer_public_key;  // Ed25519 public key, 64 hex digits
+  std::string ca_bundle;             // PEM file of trusted CAs; empty: the platform's store
+  std::chrono::milliseconds timeout{std::chrono::seconds(60)};  // connecting and each wait for data
+  std::filesystem::path home_folder;
+  std::filesystem::path working_folder;
+};
+
+class VersionUpdate {
+ public:
+  VersionUpdate(UiServices& ui, VersionUpdateSettings settings);
+
+  // The whole flow: true when the user agreed and the download completed,
+  // false when the user declined or the download failed. Does not return
+  // when the user starts the installer.
+  bool show_version_update_dialog(const std::string& installer_address);
+
+  // Downloads the installer, then runs the success question. Throws VersionUpdateError.
+  void download_latest_version(const std::string& installer_address);
+
+  // The download folder: "Downloads" in the home folder when something exists
+  // there, else the working folder; joined with the file name.
+  std::filesystem::path get_download_path(const std::string& file_name) const;
+
+  // Asks whether to start the installer now and starts it after verifying it.
+  void show_download_success(const std::filesystem::path& file);
+
+  void show_download_error(const std::string& error_text);
+
+ private:
+  UiServices& ui_;
+  VersionUpdateSettings settings_;
+};
+
+// The installer's local file name from the reply's "Content-Disposition"
+// header (empty when absent), else from the installer address.
+std::string get_filename_from_response(const std::string& content_disposition,
+                                       const std::string& installer_address);
+
+}  // namespace parvela

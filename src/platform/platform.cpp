@@ -1,0 +1,27 @@
+#include "platform.h"
+
+#include <cstdlib>
+
+namespace parvela::platform {
+
+std::filesystem::path utf8_path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string path_utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path home_folder() {
+#ifdef _WIN32
+  if (const wchar_t* profile = _wgetenv(L"USERPROFILE")) return std::filesystem::path(profile);
+#else
+  if (const char* home = std::getenv("HOME")) return utf8_path(home);
+#endif
+  return working_folder();
+}
+
+std::filesystem::path working_folder() { return std::filesystem::current_path(); }
+
+}  // namespace parvela::platform

@@ -1,0 +1,23 @@
+// The few facts and actions the program takes from the operating system.
+// Everything that differs between Windows and POSIX lives in platform.cpp.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace parvela::platform {
+
+// A path from UTF-8 text; Korean file names survive on Windows.
+std::filesystem::path utf8_path(std::string_view utf8);
+
+// The UTF-8 text of a path.
+std::string path_utf8(const std::filesystem::path& path);
+
+// The user's home folder (USERPROFILE on Windows, HOME elsewhere).
+std::filesystem::path home_folder();
+
+// The current working folder.
+std::filesystem::path working_folder();
+
+}  // namespace parvela::platform

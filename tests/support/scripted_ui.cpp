@@ -1,0 +1,102 @@
+#include "scripted_ui.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace parvela::testing {
+namespace {
+
+const char* kind_name(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::information: return "information";
+    case MessageKind::warning: return "warning";
+    case MessageKind::error: return "error";
+  }
+  return "?";
+}
+
+class ScriptedProgress : public ProgressWindow {
+ public:
+  explicit ScriptedProgress(ScriptedUi& ui) : ui_(ui) {}
+  void update_progress(int percent) override {
+    if (!ui_.progress_open) return;
+    ui_.progress.push_back(percent);
+  }
+  void close_progress() override {
+    if (ui_.progress_open) ui_.events.push_back("progress closed");
+    ui_.progress_open = false;
+  }
+
+ private:
+  ScriptedUi& ui_;
+};
+
+}  // namespace
+
+void ScriptedUi::show_message(MessageKind kind, const std::string& title, const std::string& text) {
+  boxes.push_back({kind_name(kind), kind, title, text});
+  events.push_back(std::string("box ") + kind_name(kind) + " " + title);
+}
+
+bool ScriptedUi::ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) {
+  boxes.push_back({"yes_no", icon, title, text});
+  events.push_back("question " + title);
+  if (answers.empty()) {
+    ADD_FAILURE() << "unscripted question: " << title;
+    return false;
+  }
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+bool ScriptedUi::ask_ok_cancel(const std::string& title, const std::string& text) {
+  boxes.push_back({"ok_cancel", MessageKind::information, title, text});
+  events.push_back("question " + title);
+  if (answers.empty()) {
+    ADD_FAILURE() << "unscripted question: " << title;
+    return false;
+  }
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::unique_ptr<ProgressWindow> ScriptedUi::show_download_progress() {
+  progress_open = true;
+  events.push_back("progress opened");
+  return std::make_unique<ScriptedProgress>(*this);
+}
+
+void ScriptedUi::open_address(const std::string& address) {
+  opened_addresses.push_back(address);
+  events.push_back("open " + address);
+}
+
+void ScriptedUi::open_file(const std::filesystem::path& file) {
+  opened_files.push_back(file);
+  events.push_back("open file " + platform::path_utf8(file));
+}
+
+void ScriptedUi::start_program(const std::filesystem::path& program) {
+  events.push_back("start " + platform::path_utf8(program));
+  if (start_failure) throw std::runtime_error(*start_failure);
+  started_programs.push_back(program);
+}
+
+void ScriptedUi::end_program(int status) {
+  events.push_back("end " + std::to_string(status));
+  throw ProgramEnded{status};
+}
+
+void ScriptedUi::wait(std::chrono::milliseconds duration) {
+  waited += duration;
+  clock += duration;
+}
+
+std::chrono::system_clock::time_point ScriptedUi::now() { return clock; }
+
+}  // namespace parvela::testing

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,9 @@ struct DevServerConfig {
   std::uint16_t port = 0;  // 0: a free port, see DevServer::port()
   std::filesystem::path cert_file;
   std::filesystem::path key_file;
-  std::filesystem::path users_file;  // JSON array of user entries, see users.h
+  std::filesystem::path users_file;  // JSON array of user entries, see sign_in_service.h
   std::string minimum_version = "1.8";
+  // Either may stay empty: the installer, or its signature, then answers 404.
   std::filesystem::path installer_file;
   std::filesystem::path signing_key_file;  // Ed25519 private key, PEM
 

@@ -1,0 +1,102 @@
+// parvela-devserver: the local sign-in service for the demo.
+//
+//   parvela-devserver --cert F --key F --users F [--port N] [--installer F]
+//                     [--signing-key F] [--minimum-version V]
+//   parvela-devserver --hash-password      (reads a password from standard input)
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "dev_server.h"
+#include "password_hash.h"
+#include "platform/platform.h"
+
+namespace {
+
+using parvela::devserver::DevServerConfig;
+
+std::atomic<bool> stop_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+extern "C" void request_stop(int) { stop_requested = true; }
+
+constexpr const char* usage =
+    "usage: parvela-devserver --cert F --key F --users F [--port N] [--installer F]\n"
+    "                         [--signing-key F] [--minimum-version V]\n"
+    "       parvela-devserver --hash-password   (password on standard input)\n";
+
+// Options as "--name value" pairs; nothing when one is unknown or lacks its value.
+std::optional<DevServerConfig> parse_options(int argc, char** argv) {
+  DevServerConfig config;
+  config.port = 8443;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    const std::string value = argv[i + 1];
+    if (name == "--port") {
+      const int port = std::stoi(value);
+      if (port < 1 || port > 65535) return std::nullopt;
+      config.port = static_cast<std::uint16_t>(port);
+    } else if (name == "--cert") {
+      config.cert_file = parvela::platform::utf8_path(value);
+    } else if (name == "--key") {
+      config.key_file = parvela::platform::utf8_path(value);
+    } else if (name == "--users") {
+      config.users_file = parvela::platform::utf8_path(value);
+    } else if (name == "--installer") {
+      config.installer_file = parvela::platform::utf8_path(value);
+    } else if (name == "--signing-key") {
+      config.signing_key_file = parvela::platform::utf8_path(value);
+    } else if (name == "--minimum-version") {
+      config.minimum_version = value;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (config.cert_file.empty() || config.key_file.empty() || config.users_file.empty()) return std::nullopt;
+  return config;
+}
+
+int hash_password_from_input() {
+  std::string password;
+  if (!std::getline(std::cin, password)) {
+    std::cerr << "parvela-devserver: no password on standard input\n";
+    return 1;
+  }
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  std::cout << parvela::devserver::hash_password(password) << '\n';
+  return 0;
+}
+
+int serve(const DevServerConfig& config) {
+  parvela::devserver::DevServer server(config);
+  std::signal(SIGINT, request_stop);
+  std::signal(SIGTERM, request_stop);
+  std::cout << "parvela-devserver listening on " << server.base_address() << std::endl;
+  while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.stop();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 2 && std::string(argv[1]) == "--hash-password") return hash_password_from_input();
+    const std::optional<DevServerConfig> config = parse_options(argc, argv);
+    if (!config) {
+      std::cerr << usage;
+      return 2;
+    }
+    return serve(*config);
+  } catch (const std::exception& error) {
+    std::cerr << "parvela-devserver: " << error.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,118 @@
+// One column of a table: a kind and one cell per row, stored by kind.
+//   integer    std::vector<int64_t>, never missing
+//   real       std::vector<double>, NaN is missing
+//   date_time  std::vector<DateTime>, kMissingDateTime is missing
+//   boolean    one byte per row, never missing
+//   mixed      compact tagged cells; texts point into shared text chunks
+// A column is a value: copying it copies the cells (the immutable text chunks
+// are shared), so a copy is independent of its source. Kinds only widen:
+// integer -> real when a missing cell or a real joins, anything -> mixed when
+// a text or an incompatible cell joins (see ColumnBuilder).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "table/cell.h"
+#include "table/text_store.h"
+
+namespace parvela::table {
+
+enum class ColumnKind : uint8_t { integer, real, date_time, boolean, mixed };
+
+inline constexpr DateTime kMissingDateTime{std::numeric_limits<int64_t>::min()};
+
+// The positions of rows to take from a column; kNoRow gives a missing cell.
+inline constexpr size_t kNoRow = std::numeric_limits<size_t>::max();
+
+class Column {
+ public:
+  Column() : Column(std::vector<Cell>{}, {}) {}  // empty mixed column
+  static Column integers(std::vector<int64_t> values);
+  static Column reals(std::vector<double> values);
+  static Column date_times(std::vector<DateTime> values);
+  static Column booleans(std::vector<uint8_t> values);
+  // `chunks` must hold the bytes of every text cell.
+  static Column mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks);
+  // A real column of `rows` missing cells.
+  static Column all_missing(size_t rows);
+
+  ColumnKind kind() const { return static_cast<ColumnKind>(data_.index()); }
+  bool is_numeric() const { return kind() == ColumnKind::integer || kind() == ColumnKind::real; }
+  size_t size() const;
+  Cell cell(size_t row) const;
+  Value value(size_t row) const { return Value(cell(row)); }
+  bool is_missing(size_t row) const;
+
+  // Typed access for fast row loops; each fails (TableError) on another kind.
+  std::span<const int64_t> integer_values() const;
+  std::span<const double> real_values() const;
+  std::span<const DateTime> date_time_values() const;
+  std::span<const uint8_t> boolean_values() const;
+  std::span<const Cell> mixed_cells() const;
+  const std::vector<TextChunk>& text_chunks() const { return chunks_; }
+
+  // The cells at `rows` in that order; kNoRow adds a missing cell (widening
+  // an integer or boolean column).
+  Column take(std::span<const size_t> rows) const;
+
+ private:
+  using Data = std::variant<std::vector<int64_t>, std::vector<double>, std::vector<DateTime>,
+                            std::vector<uint8_t>, std::vector<Cell>>;
+  Column(Data data, std::vector<TextChunk> chunks) : data_(std::move(data)), chunks_(std::move(chunks)) {}
+
+  Data data_;
+  std::vector<TextChunk> chunks_;
+};
+
+// Builds a column cell by cell, widening its kind as cells arrive: only
+// integers give an integer column; integers, reals and missing cells a real
+// one; date-times and missing cells a date-time one; only Booleans a Boolean
+// one; anything else (texts above all) a mixed one in which every cell keeps
+// its own kind. No cells at all give an empty mixed column.
+class ColumnBuilder {
+ public:
+  explicit ColumnBuilder(size_t expected_rows = 0);
+
+  void append_missing();
+  void append_integer(int64_t v);
+  void append_real(double v);  // NaN appends a missing cell
+  void append_date_time(DateTime v);
+  void append_boolean(bool v);
+  void append_text(std::string_view utf8);  // the bytes are copied
+  void append(const Cell& cell);             // a text's bytes are copied
+  void append(const Value& value) { append(value.cell()); }
+  // A text cell that already lives in `chunk` (no copy): the built column
+  // keeps the chunk alive.
+  void append_shared_text(std::string_view text, const TextChunk& chunk);
+  // Every cell of `column` (texts shared, not copied).
+  void append_column(const Column& column);
+
+  size_t size() const { return size_; }
+  Column finish() &&;
+
+ private:
+  enum class State : uint8_t { empty, integer, real, date_time, boolean, mixed };
+  void widen_for(CellKind kind);
+  void to_mixed();
+  void add_chunk(const TextChunk& chunk);
+
+  size_t expected_ = 0;
+  State state_ = State::empty;
+  size_t size_ = 0;
+  size_t leading_missing_ = 0;  // missing cells seen while still empty
+  std::vector<int64_t> integers_;
+  std::vector<double> reals_;
+  std::vector<DateTime> date_times_;
+  std::vector<uint8_t> booleans_;
+  std::vector<Cell> cells_;
+  TextStore store_;
+  std::vector<TextChunk> shared_chunks_;
+  const void* last_chunk_ = nullptr;
+};
+
+}  // namespace parvela::table

@@ -1,0 +1,151 @@
+#include "table/column.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace parvela::table {
+
+ColumnBuilder::ColumnBuilder(size_t expected_rows) : expected_(expected_rows) {}
+
+void ColumnBuilder::to_mixed() {
+  std::vector<Cell> cells;
+  cells.reserve(std::max(size_ + 1, expected_));
+  switch (state_) {
+    case State::empty: cells.assign(leading_missing_, Cell()); break;
+    case State::integer:
+      for (int64_t v : integers_) cells.push_back(Cell::of_integer(v));
+      break;
+    case State::real:
+      for (double v : reals_) cells.push_back(Cell::of_real(v));
+      break;
+    case State::date_time:
+      for (DateTime v : date_times_) cells.push_back(v == kMissingDateTime ? Cell() : Cell::of_date_time(v));
+      break;
+    case State::boolean:
+      for (uint8_t v : booleans_) cells.push_back(Cell::of_boolean(v != 0));
+      break;
+    case State::mixed: return;
+  }
+  integers_ = {};
+  reals_ = {};
+  date_times_ = {};
+  booleans_ = {};
+  cells_ = std::move(cells);
+  state_ = State::mixed;
+}
+
+// Brings the builder into the narrowest state that can hold both what it has
+// and a cell of `kind`.
+void ColumnBuilder::widen_for(CellKind kind) {
+  switch (state_) {
+    case State::empty:
+      if (kind == CellKind::missing) return;
+      if (kind == CellKind::integer && leading_missing_ == 0) {
+        integers_.reserve(expected_);
+        state_ = State::integer;
+      } else if (kind == CellKind::integer || kind == CellKind::real) {
+        reals_.reserve(expected_);
+        reals_.assign(leading_missing_, NAN);
+        state_ = State::real;
+      } else if (kind == CellKind::date_time) {
+        date_times_.reserve(expected_);
+        date_times_.assign(leading_missing_, kMissingDateTime);
+        state_ = State::date_time;
+      } else if (kind == CellKind::boolean && leading_missing_ == 0) {
+        booleans_.reserve(expected_);
+        state_ = State::boolean;
+      } else {
+        to_mixed();
+      }
+      return;
+    case State::integer:
+      if (kind == CellKind::integer) return;
+      if (kind == CellKind::missing || kind == CellKind::real) {
+        reals_.reserve(std::max(expected_, size_ + 1));
+        for (int64_t v : integers_) reals_.push_back(static_cast<double>(v));
+        integers_ = {};
+        state_ = State::real;
+        return;
+      }
+      to_mixed();
+      return;
+    case State::real:
+      if (kind == CellKind::integer || kind == CellKind::real || kind == CellKind::missing) return;
+      to_mixed();
+      return;
+    case State::date_time:
+      if (kind == CellKind::date_time || kind == CellKind::missing) return;
+      to_mixed();
+      return;
+    case State::boolean:
+      if (kind == CellKind::boolean) return;
+      to_mixed();
+      return;
+    case State::mixed: return;
+  }
+}
+
+void ColumnBuilder::append(const Cell& cell) {
+  widen_for(cell.kind());
+  ++size_;
+  switch (state_) {
+    case State::empty: ++leading_missing_; return;
+    case State::integer: integers_.push_back(cell.integer()); return;
+    case State::real: reals_.push_back(cell.is_missing() ? NAN : cell.number()); return;
+    case State::date_time: date_times_.push_back(cell.is_missing() ? kMissingDateTime : cell.date_time()); return;
+    case State::boolean: booleans_.push_back(cell.boolean() ? 1 : 0); return;
+    case State::mixed:
+      cells_.push_back(cell.kind() == CellKind::text ? Cell::of_text(store_.add(cell.text())) : cell);
+      return;
+  }
+}
+
+void ColumnBuilder::append_missing() { append(Cell()); }
+void ColumnBuilder::append_integer(int64_t v) { append(Cell::of_integer(v)); }
+void ColumnBuilder::append_real(double v) { append(Cell::of_real(v)); }
+void ColumnBuilder::append_date_time(DateTime v) {
+  append(v == kMissingDateTime ? Cell() : Cell::of_date_time(v));
+}
+void ColumnBuilder::append_boolean(bool v) { append(Cell::of_boolean(v)); }
+void ColumnBuilder::append_text(std::string_view utf8) { append(Cell::of_text(utf8)); }
+
+void ColumnBuilder::add_chunk(const TextChunk& chunk) {
+  if (chunk.get() == last_chunk_) return;
+  last_chunk_ = chunk.get();
+  shared_chunks_.push_back(chunk);
+}
+
+void ColumnBuilder::append_shared_text(std::string_view text, const TextChunk& chunk) {
+  to_mixed();
+  add_chunk(chunk);
+  cells_.push_back(Cell::of_text(text));
+  ++size_;
+}
+
+void ColumnBuilder::append_column(const Column& column) {
+  if (column.kind() != ColumnKind::mixed) {
+    for (size_t r = 0; r < column.size(); ++r) append(column.cell(r));
+    return;
+  }
+  to_mixed();
+  for (const TextChunk& chunk : column.text_chunks()) add_chunk(chunk);
+  std::span<const Cell> cells = column.mixed_cells();
+  cells_.insert(cells_.end(), cells.begin(), cells.end());
+  size_ += cells.size();
+}
+
+Column ColumnBuilder::finish() && {
+  switch (state_) {
+    case State::empty:
+      return size_ == 0 ? Column() : Column::all_missing(size_);
+    case State::integer: return Column::integers(std::move(integers_));
+    case State::real: return Column::reals(std::move(reals_));
+    case State::date_time: return Column::date_times(std::move(date_times_));
+    case State::boolean: return Column::booleans(std::move(booleans_));
+    case State::mixed: break;
+  }
+  std::vector<TextChunk> own = store_.chunks();
+  return Column::mixed(std::move(cells_), merge_chunks(own, shared_chunks_));
+}
+
+}  // namespace parvela::table

@@ -35,12 +35,16 @@ class VersionUpdate {
   // there, else the working folder; joined with the file name.
   std::filesystem::path get_download_path(const std::string& file_name) const;
 
-  // Asks whether to start the installer now and starts it after verifying it.
-  void show_download_success(const std::filesystem::path& file);
+  // Asks whether to start the installer now and starts it after verifying it
+  // with the signature that lies beside it, at `installer_address` + ".sig".
+  void show_download_success(const std::filesystem::path& file, const std::string& installer_address);
 
   void show_download_error(const std::string& error_text);
 
  private:
+  // Writes the body to its file in the download folder and returns that file.
+  std::filesystem::path download(const std::string& installer_address, ProgressWindow& progress);
+
   UiServices& ui_;
   VersionUpdateSettings settings_;
 };

@@ -1,0 +1,221 @@
+#include "http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "http/ascii.h"
+
+namespace parvela::http {
+namespace {
+
+void initialise_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpErrorKind kind_of(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpErrorKind::timeout;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      return HttpErrorKind::connect;
+    default:
+      return HttpErrorKind::other;
+  }
+}
+
+long whole_seconds_rounded_up(std::chrono::milliseconds duration) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, (duration.count() + 999) / 1000));
+}
+
+}  // namespace
+
+// One transfer on a multi handle, driven by the reader: libcurl only runs
+// while the reader waits for the next bytes, so none of the caller's code
+// ever runs inside a libcurl callback.
+class Transfer {
+ public:
+  Transfer(const std::string& address, const HttpOptions& options) {
+    initialise_curl_once();
+    easy_ = curl_easy_init();
+    multi_ = curl_multi_init();
+    if (easy_ == nullptr || multi_ == nullptr) throw HttpError(HttpErrorKind::other, "libcurl could not be initialised");
+    error_text_[0] = '\0';
+    curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (options.ca_bundle.empty()) {
+      curl_easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+    } else {
+      curl_easy_setopt(easy_, CURLOPT_CAINFO, options.ca_bundle.c_str());
+    }
+    // Loopback never goes through a proxy, whatever the environment says.
+    curl_easy_setopt(easy_, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, whole_seconds_rounded_up(options.data_timeout));
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(Stream::max_piece));
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_text_);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  }
+
+  ~Transfer() {
+    if (added_) curl_multi_remove_handle(multi_, easy_);
+    if (request_headers_ != nullptr) curl_slist_free_all(request_headers_);
+    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+  }
+
+  void set_json_post(const std::string& json) {
+    request_headers_ = curl_slist_append(request_headers_, "Content-Type: application/json");
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, request_headers_);
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
+    curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, json.c_str());
+  }
+
+  void follow_redirects() {
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
+  }
+
+  void start() {
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) throw HttpError(HttpErrorKind::other, "libcurl could not start the request");
+    added_ = true;
+  }
+
+  // Runs libcurl until body bytes are waiting or the transfer has ended.
+  void wait_for_body() {
+    while (!done_ && pending() == 0) step();
+  }
+
+  void run_to_end() {
+    while (!done_) step();
+  }
+
+  long status() const {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+  }
+
+  const Headers& headers() const { return headers_; }
+
+  std::string take_body() {
+    std::string body = body_.substr(consumed_);
+    body_.clear();
+    consumed_ = 0;
+    return body;
+  }
+
+  std::string_view next_piece() {
+    if (consumed_ == body_.size()) {
+      body_.clear();
+      consumed_ = 0;
+      wait_for_body();
+    }
+    const std::string_view piece = std::string_view(body_).substr(consumed_, Stream::max_piece);
+    consumed_ += piece.size();
+    return piece;
+  }
+
+ private:
+  std::size_t pending() const { return body_.size() - consumed_; }
+
+  void step() {
+    int running = 0;
+    const CURLMcode code = curl_multi_perform(multi_, &running);
+    if (code != CURLM_OK) throw HttpError(HttpErrorKind::other, curl_multi_strerror(code));
+    if (running == 0) {
+      finish();
+      return;
+    }
+    if (pending() == 0) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+
+  void finish() {
+    done_ = true;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+      if (message->msg != CURLMSG_DONE || message->data.result == CURLE_OK) continue;
+      const CURLcode result = message->data.result;
+      throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result));
+    }
+  }
+
+  static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<Transfer*>(self)->header_line(std::string_view(data, size * count));
+    return size * count;
+  }
+
+  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<Transfer*>(self)->body_.append(data, size * count);
+    return size * count;
+  }
+
+  // Every reply of a redirect chain (and every interim reply) starts with its
+  // status line; only the fields of the last one are kept.
+  void header_line(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+      headers_.clear();
+      return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    headers_.add(std::string(trim_blanks(line.substr(0, colon))), std::string(trim_blanks(line.substr(colon + 1))));
+  }
+
+  CURL* easy_ = nullptr;
+  CURLM* multi_ = nullptr;
+  curl_slist* request_headers_ = nullptr;
+  bool added_ = false;
+  bool done_ = false;
+  char error_text_[CURL_ERROR_SIZE];
+  Headers headers_;
+  std::string body_;
+  std::size_t consumed_ = 0;
+};
+
+Reply post_json(const std::string& address, const std::string& json, const HttpOptions& options) {
+  Transfer transfer(address, options);
+  transfer.set_json_post(json);
+  transfer.start();
+  transfer.run_to_end();
+  return Reply{transfer.status(), transfer.headers(), transfer.take_body()};
+}
+
+Stream::Stream(const std::string& address, const HttpOptions& options)
+    : transfer_(std::make_unique<Transfer>(address, options)) {
+  transfer_->follow_redirects();
+  transfer_->start();
+  transfer_->wait_for_body();
+}
+
+Stream::~Stream() = default;
+
+long Stream::status() const { return transfer_->status(); }
+
+const Headers& Stream::headers() const { return transfer_->headers(); }
+
+std::string_view Stream::next_piece() { return transfer_->next_piece(); }
+
+}  // namespace parvela::http

@@ -1,0 +1,45 @@
+// The fields of a CSV text, cut by RFC 4180 rules and kept as positions into
+// the text, column by column, so that no field needs its own allocation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvela::table {
+
+// Where a field's characters lie: in the text, or (for a quoted field with
+// doubled quotes) in CsvTokens::unescaped.
+struct CsvField {
+  static constexpr std::uint32_t kUnescaped = std::uint32_t{1} << 31;
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;  // kUnescaped set: offset is into `unescaped`
+};
+
+struct CsvTokens {
+  std::string_view text;
+  std::vector<std::string> header;
+  std::vector<std::vector<CsvField>> columns;  // one per header field, one entry per row
+  std::size_t rows = 0;
+  // Never moves once tokenized, so cells may point into it.
+  std::shared_ptr<std::string> unescaped = std::make_shared<std::string>();
+
+  std::string_view view(CsvField field) const {
+    if (field.size & CsvField::kUnescaped)
+      return std::string_view(*unescaped).substr(field.offset, field.size & ~CsvField::kUnescaped);
+    return text.substr(field.offset, field.size);
+  }
+};
+
+// Cuts `text` (UTF-8, an optional leading byte-order mark, LF or CR LF line
+// ends) into a header and rows of fields separated by `separator`. Empty
+// lines are skipped; a row with fewer fields than the header gets empty
+// fields. Throws TableError for invalid UTF-8, an unbalanced quote, a
+// character after a closing quote, or a row with more fields than the header,
+// naming the line.
+CsvTokens tokenize_csv(std::string_view text, char separator);
+
+}  // namespace parvela::table

@@ -1,0 +1,127 @@
+#include "table/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace parvela::table {
+namespace {
+
+std::string error_of(std::string_view csv) {
+  try {
+    read_csv(csv);
+  } catch (const TableError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(CsvReader, DepositWithOneEmptyFieldReadsAsReal) {
+  const Table with_gap = read_csv("보증금,월세\n5000,100\n,200\n");
+  const Column& deposit = with_gap.column("보증금");
+  ASSERT_EQ(deposit.kind(), ColumnKind::real);
+  EXPECT_EQ(deposit.real_values()[0], 5000.0);
+  EXPECT_TRUE(deposit.is_missing(1));
+  EXPECT_EQ(with_gap.column("월세").kind(), ColumnKind::integer);
+
+  const Table full = read_csv("보증금\n5000\n3000\n");
+  ASSERT_EQ(full.column("보증금").kind(), ColumnKind::integer);
+  EXPECT_EQ(full.column("보증금").integer_values()[1], 3000);
+}
+
+TEST(CsvReader, ColumnKindsFollowEveryField) {
+  const Table t = read_csv(
+      "whole,signed,exponent,huge,empty,words,na\n"
+      "1,+2,1e3,99999999999999999999,,abc,NA\n"
+      "2,-3,-.5,1,,5,7\n");
+  EXPECT_EQ(t.column("whole").kind(), ColumnKind::integer);
+  EXPECT_EQ(t.column("signed").integer_values()[0], 2);
+  EXPECT_EQ(t.column("signed").integer_values()[1], -3);
+  ASSERT_EQ(t.column("exponent").kind(), ColumnKind::real);
+  EXPECT_EQ(t.column("exponent").real_values()[0], 1000.0);
+  EXPECT_EQ(t.column("exponent").real_values()[1], -0.5);
+  ASSERT_EQ(t.column("huge").kind(), ColumnKind::real);
+  EXPECT_EQ(t.column("huge").real_values()[0], 1e20);
+  ASSERT_EQ(t.column("empty").kind(), ColumnKind::real);
+  EXPECT_TRUE(t.column("empty").is_missing(0) && t.column("empty").is_missing(1));
+  // A column with one text keeps every field as written, as a text.
+  const Column& words = t.column("words");
+  ASSERT_EQ(words.kind(), ColumnKind::mixed);
+  EXPECT_EQ(words.cell(1).kind(), CellKind::text);
+  EXPECT_EQ(words.cell(1).text(), "5");
+  EXPECT_EQ(t.column("na").cell(0).text(), "NA");
+  EXPECT_EQ(t.row_count(), 2u);
+  EXPECT_EQ(t.labels()[1], 1);
+}
+
+TEST(CsvReader, ByteOrderMarkAndCrLf) {
+  const Table t = read_csv("\xEF\xBB\xBF소재지,해당층\r\n서울특별시 강남구 역삼동,3\r\n서울특별시 강남구 삼성동,-1");
+  ASSERT_TRUE(t.has_column("소재지"));
+  EXPECT_EQ(t.column("소재지").cell(1).text(), "서울특별시 강남구 삼성동");
+  ASSERT_EQ(t.column("해당층").kind(), ColumnKind::integer);
+  EXPECT_EQ(t.column("해당층").integer_values()[1], -1);
+}
+
+TEST(CsvReader, QuotedFieldsKeepSeparatorsQuotesAndLineBreaks) {
+  const Table t = read_csv("a,b\n\"1,5\",\"say \"\"hi\"\"\"\r\n\"two\r\nlines\",\"\"\n");
+  const Column& a = t.column("a");
+  ASSERT_EQ(a.kind(), ColumnKind::mixed);
+  EXPECT_EQ(a.cell(0).text(), "1,5");
+  EXPECT_EQ(a.cell(1).text(), "two\r\nlines");
+  EXPECT_EQ(t.column("b").cell(0).text(), "say \"hi\"");
+  EXPECT_TRUE(t.column("b").is_missing(1));
+}
+
+TEST(CsvReader, ShortRowsGetMissingCellsAndBlankLinesAreSkipped) {
+  const Table t = read_csv("a,b,c\n1,x\n\n2,y,3\n\n");
+  ASSERT_EQ(t.row_count(), 2u);
+  EXPECT_EQ(t.column("a").kind(), ColumnKind::integer);
+  EXPECT_TRUE(t.column("c").is_missing(0));
+  EXPECT_EQ(t.column("c").real_values()[1], 3.0);
+}
+
+TEST(CsvReader, HeaderNamesAreTextsMadeUnique) {
+  const Table t = read_csv("0,,a,a\n1,2,3,4\n");
+  EXPECT_TRUE(t.has_column(ColumnName("0")));
+  EXPECT_FALSE(t.has_column(ColumnName::number(int64_t{0})));
+  EXPECT_EQ(t.column("Unnamed: 1").integer_values()[0], 2);
+  EXPECT_EQ(t.column("a").integer_values()[0], 3);
+  EXPECT_EQ(t.column("a.1").integer_values()[0], 4);
+}
+
+TEST(CsvReader, TabSeparated) {
+  const Table t = read_csv("소재지\t지번\n역삼동\t\"1\t2\"\n", '\t');
+  EXPECT_EQ(t.column("지번").cell(0).text(), "1\t2");
+}
+
+TEST(CsvReader, EmptyInputGivesTableWithoutColumns) {
+  EXPECT_EQ(read_csv("").column_count(), 0u);
+  const Table header_only = read_csv("a,b\n");
+  EXPECT_EQ(header_only.column_count(), 2u);
+  EXPECT_EQ(header_only.row_count(), 0u);
+}
+
+struct BadCsv {
+  const char* csv;
+  const char* message;
+};
+
+class CsvReaderErrors : public testing::TestWithParam<BadCsv> {};
+
+TEST_P(CsvReaderErrors, NameTheFaultAndTheLine) {
+  EXPECT_NE(error_of(GetParam().csv).find(GetParam().message), std::string::npos)
+      << "got: " << error_of(GetParam().csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CsvReaderErrors,
+    testing::Values(BadCsv{"a,b\n1,2\n\"x\ny\",2\n3,4,5\n", "line 5 has more fields"},
+                    BadCsv{"a\n1\n\"open\n", "unbalanced quote in the field starting on line 3"},
+                    BadCsv{"a,b\n\"x\"y,2\n", "after a closing quote on line 2"},
+                    BadCsv{"a\n1\n\xC3\x28\n", "invalid UTF-8 on line 3"},
+                    BadCsv{"a\n\xED\xA0\x80\n", "invalid UTF-8 on line 2"},
+                    BadCsv{"a\n\xE0\x80\xAF\n", "invalid UTF-8"}));
+
+}  // namespace
+}  // namespace parvela::table

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "http/ascii.h"
@@ -38,9 +39,7 @@ HttpErrorKind kind_of(CURLcode code) {
   }
 }
 
-long whole_seconds_rounded_up(std::chrono::milliseconds duration) {
-  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, (duration.count() + 999) / 1000));
-}
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -49,7 +48,7 @@ long whole_seconds_rounded_up(std::chrono::milliseconds duration) {
 // ever runs inside a libcurl callback.
 class Transfer {
  public:
-  Transfer(const std::string& address, const HttpOptions& options) {
+  Transfer(const std::string& address, const HttpOptions& options) : data_timeout_(options.data_timeout) {
     initialise_curl_once();
     easy_ = curl_easy_init();
     multi_ = curl_multi_init();
@@ -68,8 +67,8 @@ class Transfer {
     // Loopback never goes through a proxy, whatever the environment says.
     curl_easy_setopt(easy_, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, whole_seconds_rounded_up(options.data_timeout));
+    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &Transfer::on_connected);
+    curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(Stream::max_piece));
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_text_);
@@ -149,7 +148,14 @@ class Transfer {
       finish();
       return;
     }
-    if (pending() == 0) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    if (pending() > 0) return;
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_data_);
+    if (connected_ && idle >= data_timeout_) {
+      throw HttpError(HttpErrorKind::timeout, "No data received for " + std::to_string(idle.count()) + " ms");
+    }
+    const auto wait = connected_ ? data_timeout_ - idle : std::chrono::milliseconds(1000);
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 1000)),
+                    nullptr);
   }
 
   void finish() {
@@ -162,12 +168,22 @@ class Transfer {
     }
   }
 
+  // The wait for data starts once the connection stands and the request is
+  // about to go out; establishing the connection has its own time-out.
+  static int on_connected(void* self, char*, char*, int, int) {
+    static_cast<Transfer*>(self)->connected_ = true;
+    static_cast<Transfer*>(self)->last_data_ = Clock::now();
+    return CURL_PREREQFUNC_OK;
+  }
+
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<Transfer*>(self)->last_data_ = Clock::now();
     static_cast<Transfer*>(self)->header_line(std::string_view(data, size * count));
     return size * count;
   }
 
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self) {
+    static_cast<Transfer*>(self)->last_data_ = Clock::now();
     static_cast<Transfer*>(self)->body_.append(data, size * count);
     return size * count;
   }
@@ -189,6 +205,9 @@ class Transfer {
   curl_slist* request_headers_ = nullptr;
   bool added_ = false;
   bool done_ = false;
+  bool connected_ = false;
+  std::chrono::milliseconds data_timeout_;
+  Clock::time_point last_data_ = Clock::now();
   char error_text_[CURL_ERROR_SIZE];
   Headers headers_;
   std::string body_;

@@ -19,8 +19,7 @@ class Transfer;
 struct HttpOptions {
   std::string ca_bundle;  // PEM file of trusted CAs; empty: the platform's store
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
-  // How long the transfer may go without receiving data. libcurl counts it in
-  // whole seconds, so it is rounded up to the next second.
+  // How long the transfer may wait for the next data once connected.
   std::chrono::milliseconds data_timeout{std::chrono::seconds(30)};
 };
 

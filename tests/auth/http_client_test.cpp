@@ -1,0 +1,139 @@
+#include "http/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "local_service.h"
+
+namespace parvela::http {
+namespace {
+
+using devserver::DevServer;
+using devserver::DevServerConfig;
+using devserver::InstallerRedirect;
+using testing::installer_bytes;
+using testing::installer_path;
+using testing::local_pki;
+using testing::local_service_config;
+
+HttpOptions trusting_options() {
+  return HttpOptions{local_pki().ca_cert.string(), std::chrono::seconds(5), std::chrono::milliseconds(300)};
+}
+
+struct Received {
+  long status;
+  Headers headers;
+  std::string body;
+  std::size_t largest_piece = 0;
+};
+
+Received get(const std::string& address, const HttpOptions& options = trusting_options()) {
+  Stream stream(address, options);
+  Received received{stream.status(), stream.headers(), {}};
+  for (auto piece = stream.next_piece(); !piece.empty(); piece = stream.next_piece()) {
+    received.largest_piece = std::max(received.largest_piece, piece.size());
+    received.body.append(piece);
+  }
+  return received;
+}
+
+TEST(StreamTest, HandsOutTheWholeBodyInBoundedPiecesWithHeadersFoundInAnyCase) {
+  DevServer server(local_service_config());
+  const Received received = get(server.base_address() + installer_path);
+  EXPECT_EQ(received.status, 200);
+  EXPECT_EQ(received.body, installer_bytes());
+  EXPECT_LE(received.largest_piece, Stream::max_piece);
+  EXPECT_EQ(received.headers.find("content-disposition"), "attachment; filename=\"Parvela_v1.0.0_setup.exe\"");
+  EXPECT_EQ(received.headers.find("CONTENT-LENGTH"), std::to_string(installer_bytes().size()));
+  EXPECT_EQ(received.headers.find("X-Not-Sent"), std::nullopt);
+}
+
+TEST(StreamTest, FollowsAnHttpsRedirectAndKeepsOnlyTheFinalReplysHeaders) {
+  DevServerConfig config = local_service_config();
+  config.installer_redirect = InstallerRedirect::same_server;
+  DevServer server(config);
+  const Received received = get(server.base_address() + installer_path);
+  EXPECT_EQ(received.status, 200);
+  EXPECT_EQ(received.body, installer_bytes());
+  EXPECT_EQ(received.headers.find("Location"), std::nullopt);
+}
+
+TEST(StreamTest, RefusesARedirectToPlainHttp) {
+  DevServerConfig config = local_service_config();
+  config.installer_redirect = InstallerRedirect::plain_http;
+  DevServer server(config);
+  try {
+    get(server.base_address() + installer_path);
+    FAIL() << "the redirect to http was followed";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpErrorKind::other) << error.what();
+  }
+}
+
+TEST(StreamTest, ReportsAnErrorStatusAsAReplyNotAFailure) {
+  DevServerConfig config = local_service_config();
+  config.installer_status = 503;
+  DevServer server(config);
+  const Received received = get(server.base_address() + installer_path);
+  EXPECT_EQ(received.status, 503);
+  EXPECT_EQ(received.body, "installer unavailable");
+}
+
+TEST(PostJsonTest, SendsTheBodyAsGivenAndReadsTheWholeReply) {
+  DevServer server(local_service_config());
+  const std::string body = R"({"ID":"nobody","password":"x","version":"1.8"})";
+  const Reply reply = post_json(server.base_address() + "/stage1/Vantrel_lambda", body, trusting_options());
+  EXPECT_EQ(server.last_signin_body(), body);
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_EQ(reply.body, R"({"message":"User not found"})");
+  EXPECT_EQ(reply.headers.find("content-type"), "application/json; charset=utf-8");
+}
+
+// Each way a transfer fails, for both kinds of request.
+struct FailureCase {
+  const char* name;
+  std::function<void(DevServerConfig&)> configure;
+  bool stop_server_first;
+  bool trust_other_ca;
+  HttpErrorKind kind;
+};
+
+class TransferFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
+  const FailureCase& failure = GetParam();
+  DevServerConfig config = local_service_config();
+  if (failure.configure) failure.configure(config);
+  DevServer server(config);
+  const std::string base = server.base_address();
+  if (failure.stop_server_first) server.stop();
+  HttpOptions options = trusting_options();
+  if (failure.trust_other_ca) options.ca_bundle = local_pki().other_ca_cert.string();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> requests = {
+      {"post", [&] { post_json(base + "/stage1/Vantrel_lambda", "{}", options); }},
+      {"get", [&] { get(base + installer_path, options); }},
+  };
+  for (const auto& [request, send] : requests) {
+    try {
+      send();
+      ADD_FAILURE() << request << " succeeded";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), failure.kind) << request << ": " << error.what();
+      EXPECT_STRNE(error.what(), "") << request;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TransferFailureTest,
+    ::testing::Values(
+        FailureCase{"ClosedPort", nullptr, true, false, HttpErrorKind::connect},
+        FailureCase{"UntrustedCertificate", nullptr, false, true, HttpErrorKind::connect},
+        FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false, false,
+                    HttpErrorKind::timeout}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace parvela::http

@@ -1,0 +1,44 @@
+// The local sign-in service as the client tests meet it: a throwaway PKI, one
+// user and an installer, written once per test program into a temporary
+// folder, and DevServer configurations built from them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "dev_server.h"
+#include "support/test_pki.h"
+
+namespace parvela::testing {
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline constexpr char test_user_id[] = "kim";
+inline constexpr char test_password[] = "s3cret pw";
+inline constexpr char installer_path[] = "/static/downloads/Parvela_v1.0.0_setup.exe";
+
+const TestPki& local_pki();
+
+// The installer the service hands out: 100,000 bytes, not a whole number of
+// 8,192-byte pieces, no two neighbouring pieces alike.
+const std::string& installer_bytes();
+
+// The service with the test user (whose record also holds "COMPANY",
+// "ACCESS_KEY" and "SECRET_KEY"), the installer and the signing key.
+devserver::DevServerConfig local_service_config();
+
+std::string read_file(const std::filesystem::path& file);
+void write_file(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace parvela::testing

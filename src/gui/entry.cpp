@@ -1,0 +1,19 @@
+#include "gui/entry.h"
+
+namespace parvela {
+namespace {
+
+// A text ID is written as it is; any other JSON value as JSON.
+std::string user_id_of(const UserRecord& user_info) {
+  if (!user_info.is_object() || !user_info.contains("ID")) return "Unknown";
+  const UserRecord& id = user_info["ID"];
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
+
+}  // namespace
+
+void on_login_success(const UserRecord& user_info, std::ostream& console) {
+  console << "로그인 성공: " << user_id_of(user_info) << std::endl;
+}
+
+}  // namespace parvela

@@ -1,0 +1,27 @@
+// The program's UiServices: Qt message boxes parented to the active window,
+// the installer's progress window, and the desktop (browser, programs, clock).
+#pragma once
+
+#include "ui/ui_services.h"
+
+namespace parvela {
+
+class QtUiServices : public UiServices {
+ public:
+  void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
+  bool ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) override;
+  bool ask_ok_cancel(const std::string& title, const std::string& text) override;
+
+  std::unique_ptr<ProgressWindow> show_download_progress() override;
+
+  void open_address(const std::string& address) override;
+  void open_file(const std::filesystem::path& file) override;
+  // Gives the owner the execute bit first (a downloaded file has none on POSIX).
+  void start_program(const std::filesystem::path& program) override;
+  [[noreturn]] void end_program(int status) override;
+
+  void wait(std::chrono::milliseconds duration) override;
+  std::chrono::system_clock::time_point now() override;
+};
+
+}  // namespace parvela

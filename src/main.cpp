@@ -1,0 +1,45 @@
+// The program entry: the login window first, and nothing else before it is on
+// screen; the sign-in client starts with the first sign-in attempt.
+#include <iostream>
+#include <string>
+
+#include <QApplication>
+
+#include "auth/authenticate.h"
+#include "auth/version_update.h"
+#include "build_settings.h"
+#include "gui/entry.h"
+#include "gui/login_window.h"
+#include "gui/qt_ui_services.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+  namespace settings = parvela::build_settings;
+  QApplication application(argc, argv);
+  parvela::QtUiServices ui;
+
+  parvela::VersionUpdateSettings update_settings;
+  update_settings.installer_public_key = settings::installer_public_key;
+  update_settings.ca_bundle = settings::ca_bundle;
+  update_settings.home_folder = parvela::platform::home_folder();
+  update_settings.working_folder = parvela::platform::working_folder();
+  parvela::VersionUpdate update(ui, update_settings);
+
+  parvela::AuthSettings auth_settings;
+  auth_settings.endpoint = settings::signin_endpoint;
+  auth_settings.app_version = settings::app_version;
+  auth_settings.installer_address = settings::installer_address;
+  auth_settings.ca_bundle = settings::ca_bundle;
+  const auto authenticate = [&](const std::string& user_id, const std::string& password) {
+    return parvela::authenticate_user(user_id, password, auth_settings, [&update](const std::string& installer) {
+      return update.show_version_update_dialog(installer);
+    });
+  };
+
+  parvela::LoginWindow login(ui, authenticate, std::string(settings::signup_page),
+                             [](const parvela::UserRecord& user_info) {
+                               parvela::on_login_success(user_info, std::cout);
+                             });
+  login.show();
+  return 0;
+}

@@ -77,6 +77,9 @@ class Column {
 class ColumnBuilder {
  public:
   explicit ColumnBuilder(size_t expected_rows = 0);
+  // Starts the builder at `kind` instead of at nothing, so a column rebuilt
+  // from another keeps at least that kind (kinds only widen).
+  void start_as(ColumnKind kind);
 
   void append_missing();
   void append_integer(int64_t v);
@@ -91,6 +94,10 @@ class ColumnBuilder {
   void append_shared_text(std::string_view text, const TextChunk& chunk);
   // Every cell of `column` (texts shared, not copied).
   void append_column(const Column& column);
+  // After share_chunks_of(column), cells of that column go in by
+  // append_shared without copying their texts.
+  void share_chunks_of(const Column& column);
+  void append_shared(const Cell& cell);
 
   size_t size() const { return size_; }
   Column finish() &&;

@@ -7,6 +7,16 @@ namespace parvela::table {
 
 ColumnBuilder::ColumnBuilder(size_t expected_rows) : expected_(expected_rows) {}
 
+void ColumnBuilder::start_as(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::integer: widen_for(CellKind::integer); return;
+    case ColumnKind::real: widen_for(CellKind::real); return;
+    case ColumnKind::date_time: widen_for(CellKind::date_time); return;
+    case ColumnKind::boolean: widen_for(CellKind::boolean); return;
+    case ColumnKind::mixed: to_mixed(); return;
+  }
+}
+
 void ColumnBuilder::to_mixed() {
   std::vector<Cell> cells;
   cells.reserve(std::max(size_ + 1, expected_));
@@ -122,13 +132,24 @@ void ColumnBuilder::append_shared_text(std::string_view text, const TextChunk& c
   ++size_;
 }
 
+void ColumnBuilder::share_chunks_of(const Column& column) {
+  for (const TextChunk& chunk : column.text_chunks()) add_chunk(chunk);
+}
+
+void ColumnBuilder::append_shared(const Cell& cell) {
+  if (cell.kind() != CellKind::text) return append(cell);
+  to_mixed();
+  cells_.push_back(cell);
+  ++size_;
+}
+
 void ColumnBuilder::append_column(const Column& column) {
   if (column.kind() != ColumnKind::mixed) {
     for (size_t r = 0; r < column.size(); ++r) append(column.cell(r));
     return;
   }
   to_mixed();
-  for (const TextChunk& chunk : column.text_chunks()) add_chunk(chunk);
+  share_chunks_of(column);
   std::span<const Cell> cells = column.mixed_cells();
   cells_.insert(cells_.end(), cells.begin(), cells.end());
   size_ += cells.size();

@@ -50,6 +50,16 @@ const Column& Table::column(const ColumnName& name) const {
   throw TableError("no column " + name.display());
 }
 
+std::vector<const Column*> Table::columns_named(std::span<const ColumnName> names) const {
+  std::vector<const Column*> out;
+  if (names.empty()) {
+    for (const NamedColumn& c : columns_) out.push_back(&c.column);
+  } else {
+    for (const ColumnName& name : names) out.push_back(&column(name));
+  }
+  return out;
+}
+
 void Table::set_column(const ColumnName& name, Column column) {
   if (columns_.empty() && labels_.empty()) labels_ = renumbered(column.size());
   if (column.size() != labels_.size()) throw TableError("column " + name.display() + " has the wrong length");

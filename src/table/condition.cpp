@@ -1,0 +1,109 @@
+#include "table/condition.h"
+
+#include <algorithm>
+
+#include "table/cell_order.h"
+#include "table/table_error.h"
+
+namespace parvela::table {
+
+size_t Condition::count() const { return static_cast<size_t>(std::count(rows_.begin(), rows_.end(), 1)); }
+
+Condition operator&&(const Condition& a, const Condition& b) {
+  if (a.size() != b.size()) throw TableError("conditions of different lengths");
+  std::vector<uint8_t> out(a.size());
+  for (size_t r = 0; r < out.size(); ++r) out[r] = a.rows_[r] & b.rows_[r];
+  return Condition(std::move(out));
+}
+
+namespace {
+
+bool comparable(const Cell& a, const Cell& b) {
+  if (a.is_number() && b.is_number()) return true;
+  return a.kind() == b.kind() && a.kind() != CellKind::missing;
+}
+
+bool compare_cells(const Cell& a, Comparison op, const Cell& b) {
+  if (a.is_missing() || b.is_missing()) return false;
+  if (!comparable(a, b)) {
+    if (op == Comparison::equal) return false;
+    throw TableError("cannot order a text against a number");
+  }
+  if (a.is_number()) {
+    double x = a.number(), y = b.number();
+    if (a.kind() == CellKind::integer && b.kind() == CellKind::integer) {
+      int64_t i = a.integer(), j = b.integer();
+      switch (op) {
+        case Comparison::less: return i < j;
+        case Comparison::less_equal: return i <= j;
+        case Comparison::greater: return i > j;
+        case Comparison::greater_equal: return i >= j;
+        case Comparison::equal: return i == j;
+      }
+    }
+    switch (op) {
+      case Comparison::less: return x < y;
+      case Comparison::less_equal: return x <= y;
+      case Comparison::greater: return x > y;
+      case Comparison::greater_equal: return x >= y;
+      case Comparison::equal: return x == y;
+    }
+  }
+  int c = compare_keys(a, b);
+  switch (op) {
+    case Comparison::less: return c < 0;
+    case Comparison::less_equal: return c <= 0;
+    case Comparison::greater: return c > 0;
+    case Comparison::greater_equal: return c >= 0;
+    case Comparison::equal: return c == 0;
+  }
+  return false;
+}
+
+template <typename T>
+bool ordered(T x, Comparison op, T y) {
+  switch (op) {
+    case Comparison::less: return x < y;
+    case Comparison::less_equal: return x <= y;
+    case Comparison::greater: return x > y;
+    case Comparison::greater_equal: return x >= y;
+    case Comparison::equal: return x == y;
+  }
+  return false;
+}
+
+}  // namespace
+
+Condition compare(const Column& column, Comparison op, const Value& value) {
+  // Real columns against a number are the hot path of every search.
+  if (column.kind() == ColumnKind::real && value.is_number()) {
+    std::span<const double> v = column.real_values();
+    double y = value.number();
+    return Condition::where(v.size(), [&](size_t r) { return ordered(v[r], op, y); });
+  }
+  if (column.kind() == ColumnKind::integer && value.kind() == CellKind::integer) {
+    std::span<const int64_t> v = column.integer_values();
+    int64_t y = value.integer();
+    return Condition::where(v.size(), [&](size_t r) { return ordered(v[r], op, y); });
+  }
+  Cell y = value.cell();
+  return Condition::where(column.size(), [&](size_t r) { return compare_cells(column.cell(r), op, y); });
+}
+
+Condition compare(const Column& a, Comparison op, const Column& b) {
+  if (a.size() != b.size()) throw TableError("columns of different lengths");
+  return Condition::where(a.size(), [&](size_t r) { return compare_cells(a.cell(r), op, b.cell(r)); });
+}
+
+Condition is_one_of(const Column& column, std::span<const Value> values) {
+  std::vector<Cell> cells;
+  for (const Value& v : values)
+    if (!v.is_missing()) cells.push_back(v.cell());
+  return Condition::where(column.size(), [&](size_t r) {
+    Cell c = column.cell(r);
+    if (c.is_missing()) return false;
+    return std::any_of(cells.begin(), cells.end(), [&](const Cell& v) { return same_key(c, v); });
+  });
+}
+
+}  // namespace parvela::table

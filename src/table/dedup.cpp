@@ -1,0 +1,45 @@
+#include "table/select.h"
+
+#include <algorithm>
+
+#include "table/cell_order.h"
+
+namespace parvela::table {
+
+namespace {
+
+// The earliest row holding the same key as each row (the row itself when it
+// is the first of its kind). A hash chain visits candidates in row order, so
+// the first equal row it meets is the earliest.
+std::vector<size_t> first_of_kind(std::span<const Column* const> keys, size_t rows) {
+  std::vector<uint64_t> hashes = row_hashes(keys, rows);
+  RowIndex index(hashes);
+  std::vector<size_t> first(rows);
+  for (size_t r = 0; r < rows; ++r) {
+    first[r] = r;
+    for (size_t o = index.first(hashes[r]); o != r; o = index.next(o)) {
+      if (hashes[o] == hashes[r] && same_row_key(keys, o, keys, r)) {
+        first[r] = o;
+        break;
+      }
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+Table drop_duplicates(const Table& table, std::span<const ColumnName> names, Keep keep) {
+  size_t n = table.row_count();
+  std::vector<size_t> first = first_of_kind(table.columns_named(names), n);
+  std::vector<size_t> last(n);
+  for (size_t r = 0; r < n; ++r) last[first[r]] = r;
+  std::vector<size_t> survivors;
+  for (size_t r = 0; r < n; ++r) {
+    bool kept = keep == Keep::first ? first[r] == r : last[first[r]] == r;
+    if (kept) survivors.push_back(r);
+  }
+  return table.take_rows(survivors);
+}
+
+}  // namespace parvela::table

@@ -1,0 +1,40 @@
+// A compiled regular expression (Perl syntax: anchors, alternation,
+// look-ahead), searched anywhere in UTF-8 texts, case-sensitive. Compiling
+// fails with the library's message for an invalid pattern. A search that
+// runs past the backtracking limits fails instead of hanging; a subject that
+// is not valid UTF-8 never matches.
+// One Regex is used by one thread at a time (it owns its match data).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "table/column.h"
+#include "table/condition.h"
+
+namespace parvela::table {
+
+class Regex {
+ public:
+  explicit Regex(std::string_view pattern);
+  ~Regex();
+  Regex(Regex&&) noexcept;
+  Regex& operator=(Regex&&) noexcept;
+
+  // Whether the pattern occurs anywhere in `subject`.
+  bool search(std::string_view subject) const;
+  const std::string& pattern() const { return pattern_; }
+
+ private:
+  struct Compiled;
+  std::string pattern_;
+  std::unique_ptr<Compiled> compiled_;
+};
+
+// Whether each text of a mixed column contains the pattern; false for a
+// missing or non-text cell. Fails on a column without texts.
+Condition contains(const Column& column, const Regex& pattern);
+Condition contains(const Column& column, std::string_view pattern);
+
+}  // namespace parvela::table

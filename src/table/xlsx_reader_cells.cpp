@@ -1,0 +1,221 @@
+#include "table/xlsx_reader_cells.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "table/reader_numbers.h"
+#include "table/reader_utf8.h"
+#include "table/table_error.h"
+
+namespace parvela::table {
+namespace {
+
+constexpr uint32_t kMaxRows = 1048576;
+constexpr uint32_t kMaxColumns = 16384;
+constexpr int64_t kMillisPerDay = 86400000;
+// Days from 1970-01-01 back to the day before each system's day 1.
+constexpr int64_t kEpoch1900 = -25568;  // 1899-12-31, serials below 60
+constexpr int64_t kEpoch1900After = -25569;  // one day earlier: serial 60 is the 1900-02-29 that never was
+constexpr int64_t kEpoch1904 = -24107;  // 1904-01-01 is serial 0
+constexpr double kLastSerial = 2958466.0;  // 10000-01-01 in the 1900 system
+
+void append_utf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | code >> 6));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | code >> 12));
+    out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+// Workbooks write characters XML cannot carry (a carriage return above all)
+// as _xHHHH_.
+void append_decoded(std::string& out, std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t mark = text.find("_x", i);
+    if (mark == std::string_view::npos || mark + 7 > text.size()) break;
+    uint32_t code = 0;
+    const auto [end, error] = std::from_chars(text.data() + mark + 2, text.data() + mark + 6, code, 16);
+    if (error == std::errc() && end == text.data() + mark + 6 && text[mark + 6] == '_' &&
+        (code < 0xD800 || code > 0xDFFF)) {
+      out.append(text.substr(i, mark - i));
+      append_utf8(out, code);
+      i = mark + 7;
+    } else {
+      out.append(text.substr(i, mark + 2 - i));
+      i = mark + 2;
+    }
+  }
+  out.append(text.substr(i));
+}
+
+// The text of a string item: its own <t> and the <t> of each rich-text run;
+// phonetic hints are not part of it.
+std::string item_text(const pugi::xml_node item) {
+  std::string text;
+  for (const pugi::xml_node child : item.children()) {
+    const char* name = child.name();
+    if (std::strcmp(name, "t") == 0) append_decoded(text, child.text().get());
+    else if (std::strcmp(name, "r") == 0) append_decoded(text, child.child("t").text().get());
+  }
+  return text;
+}
+
+std::string_view stored_text(std::string_view text, TextStore& store) {
+  if (invalid_utf8_offset(text) != text.size()) throw TableError("workbook text is not valid UTF-8");
+  return store.add(text);
+}
+
+std::optional<uint32_t> parse_number(std::string_view digits) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+uint32_t row_number(std::string_view digits, std::string_view reference) {
+  const std::optional<uint32_t> row = parse_number(digits);
+  if (!row || *row < 1 || *row > kMaxRows)
+    throw TableError("cell reference " + std::string(reference) + " is out of range");
+  return *row;
+}
+
+struct Reference {
+  uint32_t row;     // from 1
+  uint32_t column;  // from 1
+};
+
+Reference parse_reference(std::string_view reference) {
+  std::size_t i = 0;
+  uint32_t column = 0;
+  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && column <= kMaxColumns)
+    column = column * 26 + static_cast<uint32_t>(reference[i++] - 'A' + 1);
+  if (column < 1 || column > kMaxColumns)
+    throw TableError("cell reference " + std::string(reference) + " is out of range");
+  return {row_number(reference.substr(i), reference), column};
+}
+
+std::optional<DateTime> serial_date(double serial, bool date1904) {
+  if (!(serial >= 0 && serial < kLastSerial)) return std::nullopt;
+  const double day = std::floor(serial);
+  int64_t millis = std::llround((serial - day) * static_cast<double>(kMillisPerDay));
+  int64_t days = static_cast<int64_t>(day);
+  if (millis == kMillisPerDay) ++days, millis = 0;
+  days += date1904 ? kEpoch1904 : serial < 60 ? kEpoch1900 : kEpoch1900After;
+  return DateTime{(days * kMillisPerDay + millis) * 1000};
+}
+
+// "2024-03-05" or "2024-03-05T13:45:00(.fff)": the ISO form of t="d" cells.
+std::optional<DateTime> iso_date(std::string_view text) {
+  CivilTime civil;
+  int fraction_digits = 0;
+  char fraction[8] = {};
+  const int n = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%6[0-9]", &civil.year, &civil.month,
+                            &civil.day, &civil.hour, &civil.minute, &civil.second, fraction);
+  if (n != 3 && n < 6) return std::nullopt;
+  for (; fraction[fraction_digits]; ++fraction_digits) civil.micro = civil.micro * 10 + (fraction[fraction_digits] - '0');
+  for (int k = fraction_digits; k < 6 && n == 7; ++k) civil.micro *= 10;
+  try {
+    return make_date_time(civil);
+  } catch (const TableError&) {
+    return std::nullopt;
+  }
+}
+
+class CellReader {
+ public:
+  CellReader(const SheetContext& context, TextStore& store) : context_(context), store_(store) {}
+
+  Cell value(const pugi::xml_node c, std::string_view reference) const {
+    const std::string_view type = c.attribute("t").value();
+    if (type == "inlineStr") return text_cell(item_text(c.child("is")));
+    const std::string_view v = c.child("v").text().get();
+    if (type == "s") return shared_string(v, reference);
+    if (type == "str") return text_cell(v);
+    if (type == "b") return v.empty() ? Cell() : Cell::of_boolean(v != "0");
+    if (type == "e") return Cell();
+    if (type == "d") {
+      if (const std::optional<DateTime> date = iso_date(v)) return Cell::of_date_time(*date);
+      return text_cell(v);
+    }
+    return number(v, c.attribute("s").as_uint(), reference);
+  }
+
+ private:
+  Cell text_cell(std::string_view text) const {
+    return text.empty() ? Cell() : Cell::of_text(stored_text(text, store_));
+  }
+
+  Cell shared_string(std::string_view v, std::string_view reference) const {
+    const std::optional<uint32_t> index = parse_number(v);
+    if (!index || *index >= context_.shared_strings.size())
+      throw TableError("cell " + std::string(reference) + " names shared string " + std::string(v) +
+                       ", out of range");
+    const std::string_view text = context_.shared_strings[*index];
+    return text.empty() ? Cell() : Cell::of_text(text);
+  }
+
+  Cell number(std::string_view v, unsigned style, std::string_view reference) const {
+    if (v.empty()) return Cell();
+    const NumberForm form = number_form(v);
+    if (form == NumberForm::none)
+      throw TableError("cell " + std::string(reference) + " holds no number: " + std::string(v));
+    const double value = real_value(v);
+    if (style < context_.date_styles.size() && context_.date_styles[style])
+      if (const std::optional<DateTime> date = serial_date(value, context_.date1904)) return Cell::of_date_time(*date);
+    if (form == NumberForm::whole) return Cell::of_integer(whole_value(v));
+    // 2^63 is exact as a double; below it every whole double fits.
+    if (std::trunc(value) == value && std::fabs(value) < 9223372036854775808.0)
+      return Cell::of_integer(static_cast<int64_t>(value));
+    return Cell::of_real(value);
+  }
+
+  const SheetContext& context_;
+  TextStore& store_;
+};
+
+}  // namespace
+
+std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part, TextStore& store) {
+  std::vector<std::string_view> texts;
+  for (const pugi::xml_node item : part.child("sst").children("si")) texts.push_back(stored_text(item_text(item), store));
+  return texts;
+}
+
+std::vector<XlsxCell> read_sheet_cells(const pugi::xml_document& sheet, const SheetContext& context,
+                                       TextStore& store) {
+  const CellReader reader(context, store);
+  std::vector<XlsxCell> cells;
+  uint32_t row = 0;
+  for (const pugi::xml_node row_node : sheet.child("worksheet").child("sheetData").children("row")) {
+    const pugi::xml_attribute row_attribute = row_node.attribute("r");
+    row = row_attribute ? row_number(row_attribute.value(), row_attribute.value()) : row + 1;
+    if (row > kMaxRows) throw TableError("row " + std::to_string(row) + " is out of range");
+    uint32_t column = 0;
+    for (const pugi::xml_node c : row_node.children("c")) {
+      const std::string_view ref = c.attribute("r").value();
+      uint32_t cell_row = row;
+      if (!ref.empty()) {
+        const Reference at = parse_reference(ref);
+        cell_row = at.row;
+        column = at.column;
+      } else if (++column > kMaxColumns) {
+        throw TableError("cell after column XFD in row " + std::to_string(row));
+      }
+      const Cell cell = reader.value(c, ref.empty() ? row_node.attribute("r").value() : ref);
+      if (!cell.is_missing()) cells.push_back({cell_row - 1, column - 1, cell});
+    }
+  }
+  return cells;
+}
+
+}  // namespace parvela::table

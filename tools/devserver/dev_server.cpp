@@ -12,6 +12,7 @@
 
 #include "file_bytes.h"
 #include "installer_signature.h"
+#include "listen_socket.h"
 #include "platform/platform.h"
 #include "register_page.h"
 #include "sign_in_service.h"
@@ -61,6 +62,7 @@ class DevServer::Impl {
     add_routes();
     // One request per connection: stop() then never waits for an idle keep-alive connection.
     server_.set_keep_alive_max_count(1);
+    server_.set_socket_options(exclusive_listen_options);
     bind();
     listener_ = std::thread([this] {
       server_.listen_after_bind();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,6 +115,9 @@ class ColumnBuilder {
   size_t leading_missing_ = 0;  // missing cells seen while still empty
   std::vector<int64_t> integers_;
   std::vector<double> reals_;
+  // The integer cells of a real column under construction, so that a later
+  // text turns them back into integer cells of a mixed column.
+  std::vector<std::pair<size_t, int64_t>> integers_among_reals_;
   std::vector<DateTime> date_times_;
   std::vector<uint8_t> booleans_;
   std::vector<Cell> cells_;

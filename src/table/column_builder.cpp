@@ -27,6 +27,7 @@ void ColumnBuilder::to_mixed() {
       break;
     case State::real:
       for (double v : reals_) cells.push_back(Cell::of_real(v));
+      for (auto [row, v] : integers_among_reals_) cells[row] = Cell::of_integer(v);
       break;
     case State::date_time:
       for (DateTime v : date_times_) cells.push_back(v == kMissingDateTime ? Cell() : Cell::of_date_time(v));
@@ -38,6 +39,7 @@ void ColumnBuilder::to_mixed() {
   }
   integers_ = {};
   reals_ = {};
+  integers_among_reals_ = {};
   date_times_ = {};
   booleans_ = {};
   cells_ = std::move(cells);
@@ -72,7 +74,10 @@ void ColumnBuilder::widen_for(CellKind kind) {
       if (kind == CellKind::integer) return;
       if (kind == CellKind::missing || kind == CellKind::real) {
         reals_.reserve(std::max(expected_, size_ + 1));
-        for (int64_t v : integers_) reals_.push_back(static_cast<double>(v));
+        for (int64_t v : integers_) {
+          integers_among_reals_.emplace_back(reals_.size(), v);
+          reals_.push_back(static_cast<double>(v));
+        }
         integers_ = {};
         state_ = State::real;
         return;
@@ -101,7 +106,10 @@ void ColumnBuilder::append(const Cell& cell) {
   switch (state_) {
     case State::empty: ++leading_missing_; return;
     case State::integer: integers_.push_back(cell.integer()); return;
-    case State::real: reals_.push_back(cell.is_missing() ? NAN : cell.number()); return;
+    case State::real:
+      if (cell.kind() == CellKind::integer) integers_among_reals_.emplace_back(reals_.size(), cell.integer());
+      reals_.push_back(cell.is_missing() ? NAN : cell.number());
+      return;
     case State::date_time: date_times_.push_back(cell.is_missing() ? kMissingDateTime : cell.date_time()); return;
     case State::boolean: booleans_.push_back(cell.boolean() ? 1 : 0); return;
     case State::mixed:

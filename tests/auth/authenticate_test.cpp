@@ -106,6 +106,7 @@ struct ReplyCase {
   const char* body;
   const char* text;
   bool runs_update;
+  friend void PrintTo(const ReplyCase& test_case, std::ostream* out) { *out << test_case.name; }
 };
 
 class ReplyTest : public ::testing::TestWithParam<ReplyCase> {};

@@ -97,6 +97,7 @@ struct FailureCase {
   bool stop_server_first;
   bool trust_other_ca;
   HttpErrorKind kind;
+  friend void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
 };
 
 class TransferFailureTest : public ::testing::TestWithParam<FailureCase> {};

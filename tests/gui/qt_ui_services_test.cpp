@@ -1,0 +1,201 @@
+#include "gui/qt_ui_services.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace parvela {
+namespace {
+
+struct SeenBox {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title, text;
+  QMessageBox::StandardButtons buttons;
+  QWidget* parent = nullptr;
+};
+
+// Reads the box that the call opens and answers it with `answer`.
+SeenBox answer_next_box(QMessageBox::StandardButton answer, const std::function<void()>& call) {
+  SeenBox seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      ADD_FAILURE() << "no message box open";
+      return;
+    }
+    seen = {box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
+    box->button(answer)->click();
+  });
+  call();
+  return seen;
+}
+
+TEST(QtUiServicesTest, MessageBoxesHaveTheirKindButtonsAndAnswer) {
+  QtUiServices ui;
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+  struct Case {
+    std::function<bool()> call;
+    QMessageBox::StandardButton answer;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    bool result;
+  };
+  const std::vector<Case> cases = {
+      {[&] { ui.show_message(MessageKind::information, "제목", "본문"); return true; }, QMessageBox::Ok,
+       QMessageBox::Information, QMessageBox::Ok, true},
+      {[&] { ui.show_message(MessageKind::warning, "제목", "본문"); return true; }, QMessageBox::Ok,
+       QMessageBox::Warning, QMessageBox::Ok, true},
+      {[&] { ui.show_message(MessageKind::error, "제목", "본문"); return true; }, QMessageBox::Ok,
+       QMessageBox::Critical, QMessageBox::Ok, true},
+      {[&] { return ui.ask_yes_no(MessageKind::warning, "제목", "본문"); }, QMessageBox::Yes, QMessageBox::Warning,
+       QMessageBox::Yes | QMessageBox::No, true},
+      {[&] { return ui.ask_yes_no(MessageKind::information, "제목", "본문"); }, QMessageBox::No,
+       QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, false},
+      {[&] { return ui.ask_ok_cancel("제목", "본문"); }, QMessageBox::Ok, QMessageBox::Question,
+       QMessageBox::Ok | QMessageBox::Cancel, true},
+      {[&] { return ui.ask_ok_cancel("제목", "본문"); }, QMessageBox::Cancel, QMessageBox::Question,
+       QMessageBox::Ok | QMessageBox::Cancel, false},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    bool result = !cases[i].result;
+    const SeenBox seen = answer_next_box(cases[i].answer, [&] { result = cases[i].call(); });
+    EXPECT_EQ(seen.icon, cases[i].icon) << "case " << i;
+    EXPECT_EQ(seen.buttons, cases[i].buttons) << "case " << i;
+    EXPECT_EQ(seen.title, "제목") << "case " << i;
+    EXPECT_EQ(seen.text, "본문") << "case " << i;
+    EXPECT_EQ(seen.parent, &owner) << "case " << i;
+    EXPECT_EQ(result, cases[i].result) << "case " << i;
+  }
+}
+
+QDialog* open_progress_window() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible() && dialog->windowTitle() == "다운로드 중...") return dialog;
+  }
+  return nullptr;
+}
+
+TEST(QtUiServicesTest, ProgressWindowShowsAndUpdatesThePercentage) {
+  QtUiServices ui;
+  const std::unique_ptr<ProgressWindow> progress = ui.show_download_progress();
+  QPointer<QDialog> window = open_progress_window();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(window->size(), QSize(300, 100));
+  EXPECT_EQ(window->minimumSize(), QSize(300, 100));
+  EXPECT_EQ(window->maximumSize(), QSize(300, 100));
+  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), window);
+
+  const QList<QLabel*> labels = window->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  QLabel* message = labels[0];
+  QLabel* percentage = labels[1];
+  EXPECT_EQ(message->text(), "최신 버전을 다운로드하고 있습니다...");
+  EXPECT_EQ(percentage->text(), "0%");
+  EXPECT_EQ(percentage->font().family(), "Arial");
+  EXPECT_EQ(percentage->font().pointSize(), 12);
+  EXPECT_EQ(message->geometry().top(), 10);
+  EXPECT_EQ(percentage->geometry().top(), message->geometry().bottom() + 1 + 10 + 5);
+
+  progress->update_progress(42);
+  EXPECT_EQ(percentage->text(), "42%");
+  progress->close_progress();
+  EXPECT_FALSE(window);
+  progress->update_progress(43);
+  progress->close_progress();
+}
+
+TEST(QtUiServicesTest, ProgressCallsAfterTheWindowManagerClosedItAreIgnored) {
+  QtUiServices ui;
+  const std::unique_ptr<ProgressWindow> progress = ui.show_download_progress();
+  QPointer<QDialog> window = open_progress_window();
+  ASSERT_TRUE(window);
+  QPointer<QLabel> percentage = window->findChildren<QLabel*>().value(1);
+  ASSERT_TRUE(percentage);
+
+  window->close();
+  progress->update_progress(10);
+  if (percentage) {
+    EXPECT_EQ(percentage->text(), "0%");
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+  progress->update_progress(20);
+  progress->close_progress();
+}
+
+class StartProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "uses a POSIX shell script as the program";
+#endif
+    ASSERT_TRUE(folder.isValid());
+  }
+
+  // A folder whose name a shell would split and run in parts.
+  std::filesystem::path path(const char* name) {
+    const std::filesystem::path odd = platform::utf8_path(folder.path().toStdString()) / "설치 파일; touch injected";
+    std::filesystem::create_directories(odd);
+    return odd / name;
+  }
+
+  QTemporaryDir folder;
+  QtUiServices ui;
+};
+
+TEST_F(StartProgramTest, StartsADownloadedFileWithoutAShell) {
+  const std::filesystem::path marker = path("started");
+  const std::filesystem::path program = path("setup.sh");
+  std::ofstream(program) << "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  ui.start_program(program);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path().toStdString()) / "injected"));
+}
+
+TEST_F(StartProgramTest, FailsClearlyWhenTheProgramCannotStart) {
+  const std::filesystem::path missing = path("missing.exe");
+  try {
+    ui.start_program(missing);
+    ADD_FAILURE() << "a missing file started";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(platform::path_utf8(missing)), std::string::npos) << error.what();
+  }
+
+  const std::filesystem::path not_a_program = path("data.bin");
+  std::ofstream(not_a_program) << std::string("\x7f\x01\x02garbage", 10);
+  EXPECT_THROW(ui.start_program(not_a_program), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace parvela

@@ -188,6 +188,9 @@ TEST_F(DevServerTest, SignsInOverHttpsAndRecordsTheRequest) {
 
   EXPECT_EQ(server.signin_requests(), 4u);
   EXPECT_EQ(server.last_signin_body(), "{");
+
+  EXPECT_EQ(fetch(sign_in(server, std::string(100 * 1024, ' '))).status, 413) << "oversized bodies are not read";
+  EXPECT_EQ(server.signin_requests(), 4u);
 }
 
 TEST_F(DevServerTest, SignInOverridesReplaceStatusAndBody) {
@@ -345,16 +348,19 @@ TEST_F(DevServerTest, NeverReplyReadsTheRequestAndStopStillReturns) {
   EXPECT_EQ(server.signin_requests(), 1u);
   EXPECT_EQ(server.last_signin_body(), good_sign_in);
 
-  // A client still waiting when the server stops must not keep it from stopping.
+  // A client still waiting when the server stops must not keep it from
+  // stopping, and must not get what looks like a real answer.
   std::atomic<bool> answered{false};
+  Reply late;
   std::thread waiting([&] {
-    fetch(sign_in(server, good_sign_in));
+    late = fetch(sign_in(server, good_sign_in));
     answered = true;
   });
   while (server.signin_requests() < 2) std::this_thread::sleep_for(5ms);
   EXPECT_FALSE(answered);
   server.stop();
   waiting.join();
+  EXPECT_EQ(late.status, 503);
   server.stop();
 }
 

@@ -63,6 +63,8 @@ class DevServer::Impl {
     // One request per connection: stop() then never waits for an idle keep-alive connection.
     server_.set_keep_alive_max_count(1);
     server_.set_socket_options(exclusive_listen_options);
+    // A sign-in body is a few dozen bytes; nothing larger is worth reading.
+    server_.set_payload_max_length(64 * 1024);
     bind();
     listener_ = std::thread([this] {
       server_.listen_after_bind();
@@ -70,12 +72,16 @@ class DevServer::Impl {
     });
     // stop() is a no-op until the server runs, so do not hand out a server that might miss it.
     while (!server_.is_running() && !listening_ended_) std::this_thread::yield();
+    if (!server_.is_running()) {
+      listener_.join();
+      throw std::runtime_error("cannot serve on " + base_address());
+    }
   }
 
   ~Impl() { stop(); }
 
   std::uint16_t port() const { return port_; }
-  std::string base_address() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  std::string base_address() const { return "https://" + config_.host + ":" + std::to_string(port_); }
 
   std::size_t signin_requests() const {
     std::lock_guard lock(mutex_);
@@ -121,45 +127,51 @@ class DevServer::Impl {
 
   void add_routes() {
     server_.Post("/stage1/Vantrel_lambda", [this](const httplib::Request& request, httplib::Response& response) {
-      sign_in(request, response);
+      record_sign_in(request);
+      if (!hold_back(response)) sign_in(request, response);
     });
     server_.Get("/user/register/", [this](const httplib::Request&, httplib::Response& response) {
-      hold_back();
+      if (hold_back(response)) return;
       response.set_content(register_page_html.data(), register_page_html.size(), "text/html; charset=utf-8");
     });
     server_.Get(route(installer_path), [this](const httplib::Request&, httplib::Response& response) {
-      hold_back();
-      redirect_or_serve_installer(response);
+      if (!hold_back(response)) redirect_or_serve_installer(response);
     });
     server_.Get(route(redirected_installer_path), [this](const httplib::Request&, httplib::Response& response) {
-      hold_back();
+      if (hold_back(response)) return;
       if (config_.installer_redirect != InstallerRedirect::same_server) return not_found(response);
       serve_installer(response);
     });
     server_.Get(route(std::string(installer_path) + ".sig"),
                 [this](const httplib::Request&, httplib::Response& response) {
-                  hold_back();
-                  serve_signature(response);
+                  if (!hold_back(response)) serve_signature(response);
                 });
   }
 
-  // Holds a request back for the configured delay, or for good, but never past stop().
-  void hold_back() {
+  // Holds a request back for the configured delay, or for good, but never
+  // past stop(). True when the server is stopping: the request has then been
+  // answered 503, so a client still waiting learns nothing it could mistake
+  // for a real answer.
+  bool hold_back(httplib::Response& response) {
     std::unique_lock lock(mutex_);
     if (config_.never_reply) {
       wake_.wait(lock, [this] { return stopping_; });
     } else {
       wake_.wait_for(lock, config_.reply_delay, [this] { return stopping_; });
     }
+    if (!stopping_) return false;
+    response.status = 503;
+    response.set_content("stopping", "text/plain; charset=utf-8");
+    return true;
+  }
+
+  void record_sign_in(const httplib::Request& request) {
+    std::lock_guard lock(mutex_);
+    last_signin_body_ = request.body;
+    ++signin_requests_;
   }
 
   void sign_in(const httplib::Request& request, httplib::Response& response) {
-    {
-      std::lock_guard lock(mutex_);
-      last_signin_body_ = request.body;
-      ++signin_requests_;
-    }
-    hold_back();
     const SignInReply reply = sign_in_.sign_in(request.body, local_day());
     response.status = config_.signin_status.value_or(reply.status);
     response.set_content(config_.signin_body.value_or(reply.body.dump()), "application/json; charset=utf-8");
@@ -172,7 +184,7 @@ class DevServer::Impl {
       case InstallerRedirect::same_server:
         return response.set_redirect(base_address() + redirected_installer_path);
       case InstallerRedirect::plain_http:
-        return response.set_redirect("http://127.0.0.1:" + std::to_string(port_) + installer_path);
+        return response.set_redirect("http://" + config_.host + ":" + std::to_string(port_) + installer_path);
     }
   }
 

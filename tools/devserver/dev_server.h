@@ -21,7 +21,7 @@ enum class InstallerRedirect {
   // 302 to "/static/downloads/current/Parvela_v1.0.0_setup.exe" on this server,
   // which serves the installer.
   same_server,
-  // 302 to the installer path on "http://127.0.0.1:{port}", a downgrade that
+  // 302 to the installer path on "http://{host}:{port}", a downgrade that
   // a careful client refuses.
   plain_http,
 };
@@ -46,7 +46,8 @@ struct DevServerConfig {
 
   // Every endpoint waits this long before it answers.
   std::chrono::milliseconds reply_delay{0};
-  // Every endpoint reads the request and then never answers, until stop().
+  // Every endpoint reads the request and then never answers. A request held
+  // back by either knob when stop() comes is answered 503.
   bool never_reply = false;
 
   // The sign-in reply is worked out as usual, then these replace its status
@@ -77,7 +78,7 @@ class DevServer {
   DevServer& operator=(const DevServer&) = delete;
 
   std::uint16_t port() const;
-  // "https://127.0.0.1:{port}"
+  // "https://{host}:{port}", e.g. "https://127.0.0.1:8443"
   std::string base_address() const;
 
   // How many sign-in requests arrived, and the body of the last one as it

@@ -5,6 +5,7 @@
 //   parvela-devserver --hash-password      (reads a password from standard input)
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <exception>
@@ -40,8 +41,11 @@ std::optional<DevServerConfig> parse_options(int argc, char** argv) {
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[i + 1];
     if (name == "--port") {
-      const int port = std::stoi(value);
-      if (port < 1 || port > 65535) return std::nullopt;
+      int port = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (error != std::errc() || end != value.data() + value.size() || port < 1 || port > 65535) {
+        return std::nullopt;
+      }
       config.port = static_cast<std::uint16_t>(port);
     } else if (name == "--cert") {
       config.cert_file = parvela::platform::utf8_path(value);

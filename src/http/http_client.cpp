@@ -130,6 +130,8 @@ class Transfer {
     if (consumed_ == body_.size()) {
       body_.clear();
       consumed_ = 0;
+      // The time the reader spent on the last piece is not time spent waiting.
+      last_data_ = Clock::now();
       wait_for_body();
     }
     const std::string_view piece = std::string_view(body_).substr(consumed_, Stream::max_piece);

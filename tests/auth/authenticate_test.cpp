@@ -151,6 +151,13 @@ TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
   DevServer served(local_service_config());
   AuthSettings untrusted = settings_for(served.base_address());
   untrusted.ca_bundle = local_pki().other_ca_cert.string();
+  // Bound but never served: the kernel completes the TCP handshake, then
+  // nobody answers the TLS handshake. httplib releases such a socket only
+  // when the test program ends.
+  httplib::Server unserved;
+  AuthSettings stalled_handshake = settings_for("https://127.0.0.1:" + std::to_string(unserved.bind_to_any_port("127.0.0.1")));
+  stalled_handshake.connect_timeout = std::chrono::milliseconds(300);
+  stalled_handshake.reply_timeout = std::chrono::seconds(5);
   AuthSettings plain_http = settings_for(served.base_address());
   plain_http.endpoint = "http://127.0.0.1:" + std::to_string(served.port()) + signin_path;
 
@@ -161,6 +168,7 @@ TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
   };
   const Case cases[] = {
       {settings_for(never_answers.base_address()), "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.", false},
+      {stalled_handshake, "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.", false},
       {settings_for(closed_base), "서버에 연결할 수 없습니다. 인터넷 연결을 확인해주세요.", false},
       {untrusted, "서버에 연결할 수 없습니다. 인터넷 연결을 확인해주세요.", false},
       {plain_http, "네트워크 오류가 발생했습니다: ", true},

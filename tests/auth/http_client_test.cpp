@@ -17,6 +17,8 @@ using testing::installer_path;
 using testing::local_pki;
 using testing::local_service_config;
 
+std::string trusted_ca() { return local_pki().ca_cert.string(); }
+
 HttpOptions trusting_options() {
   return HttpOptions{local_pki().ca_cert.string(), std::chrono::seconds(5), std::chrono::milliseconds(300)};
 }
@@ -95,7 +97,7 @@ struct FailureCase {
   const char* name;
   std::function<void(DevServerConfig&)> configure;
   bool stop_server_first;
-  bool trust_other_ca;
+  std::function<std::string()> ca_bundle;
   HttpErrorKind kind;
   friend void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
 };
@@ -110,7 +112,7 @@ TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
   const std::string base = server.base_address();
   if (failure.stop_server_first) server.stop();
   HttpOptions options = trusting_options();
-  if (failure.trust_other_ca) options.ca_bundle = local_pki().other_ca_cert.string();
+  options.ca_bundle = failure.ca_bundle();
 
   const std::vector<std::pair<const char*, std::function<void()>>> requests = {
       {"post", [&] { post_json(base + "/stage1/Vantrel_lambda", "{}", options); }},
@@ -130,9 +132,12 @@ TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, TransferFailureTest,
     ::testing::Values(
-        FailureCase{"ClosedPort", nullptr, true, false, HttpErrorKind::connect},
-        FailureCase{"UntrustedCertificate", nullptr, false, true, HttpErrorKind::connect},
-        FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false, false,
+        FailureCase{"ClosedPort", nullptr, true, trusted_ca, HttpErrorKind::connect},
+        FailureCase{"UntrustedCertificate", nullptr, false, [] { return local_pki().other_ca_cert.string(); },
+                    HttpErrorKind::connect},
+        FailureCase{"PlatformStoreDoesNotKnowTheTestCa", nullptr, false, [] { return std::string(); },
+                    HttpErrorKind::connect},
+        FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false, trusted_ca,
                     HttpErrorKind::timeout}),
     [](const auto& info) { return std::string(info.param.name); });
 

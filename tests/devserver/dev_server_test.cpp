@@ -386,6 +386,11 @@ TEST_F(DevServerTest, RefusesAPortInUseAndUnreadableFiles) {
   no_users.users_file = *folder_ / "missing.json";
   EXPECT_THROW(DevServer{no_users}, std::runtime_error);
 
+  std::ofstream(*folder_ / "broken_users.json") << R"([{"ID":"x"}])";
+  DevServerConfig broken_users = config();
+  broken_users.users_file = *folder_ / "broken_users.json";
+  EXPECT_THROW(DevServer{broken_users}, std::runtime_error);
+
   DevServerConfig bad_key = config();
   bad_key.key_file = pki_->ca_cert;
   EXPECT_THROW(DevServer{bad_key}, std::runtime_error);

@@ -46,7 +46,11 @@ int local_day() {
 SignInService load_users(const DevServerConfig& config) {
   const nlohmann::json users = nlohmann::json::parse(read_file_bytes(config.users_file), nullptr, false);
   if (users.is_discarded()) throw std::runtime_error("the users file is not JSON: " + platform::path_utf8(config.users_file));
-  return SignInService(users, config.minimum_version);
+  try {
+    return SignInService(users, config.minimum_version);
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(platform::path_utf8(config.users_file) + ": " + error.what());
+  }
 }
 
 }  // namespace

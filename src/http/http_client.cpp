@@ -52,7 +52,10 @@ class Transfer {
     initialise_curl_once();
     easy_ = curl_easy_init();
     multi_ = curl_multi_init();
-    if (easy_ == nullptr || multi_ == nullptr) throw HttpError(HttpErrorKind::other, "libcurl could not be initialised");
+    if (easy_ == nullptr || multi_ == nullptr) {
+      release();
+      throw HttpError(HttpErrorKind::other, "libcurl could not be initialised");
+    }
     error_text_[0] = '\0';
     curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
@@ -78,12 +81,7 @@ class Transfer {
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   }
 
-  ~Transfer() {
-    if (added_) curl_multi_remove_handle(multi_, easy_);
-    if (request_headers_ != nullptr) curl_slist_free_all(request_headers_);
-    if (easy_ != nullptr) curl_easy_cleanup(easy_);
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
-  }
+  ~Transfer() { release(); }
 
   void set_json_post(const std::string& json) {
     request_headers_ = curl_slist_append(request_headers_, "Content-Type: application/json");
@@ -98,17 +96,19 @@ class Transfer {
   }
 
   void start() {
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) throw HttpError(HttpErrorKind::other, "libcurl could not start the request");
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+      throw HttpError(HttpErrorKind::other, "libcurl could not start the request");
+    }
     added_ = true;
   }
 
   // Runs libcurl until body bytes are waiting or the transfer has ended.
   void wait_for_body() {
-    while (!done_ && pending() == 0) step();
+    for (perform(); !done_ && pending() == 0; perform()) wait_for_data();
   }
 
   void run_to_end() {
-    while (!done_) step();
+    for (perform(); !done_; perform()) wait_for_data();
   }
 
   long status() const {
@@ -140,24 +140,32 @@ class Transfer {
   }
 
  private:
+  void release() {
+    if (added_) curl_multi_remove_handle(multi_, easy_);
+    if (request_headers_ != nullptr) curl_slist_free_all(request_headers_);
+    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+  }
+
   std::size_t pending() const { return body_.size() - consumed_; }
 
-  void step() {
+  void perform() {
     int running = 0;
     const CURLMcode code = curl_multi_perform(multi_, &running);
     if (code != CURLM_OK) throw HttpError(HttpErrorKind::other, curl_multi_strerror(code));
-    if (running == 0) {
-      finish();
-      return;
-    }
-    if (pending() > 0) return;
+    if (running == 0) finish();
+  }
+
+  // Sleeps until the sockets have news or libcurl's own timers are due, but
+  // not past the end of the wait for data.
+  void wait_for_data() {
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_data_);
     if (connected_ && idle >= data_timeout_) {
       throw HttpError(HttpErrorKind::timeout, "No data received for " + std::to_string(idle.count()) + " ms");
     }
-    const auto wait = connected_ ? data_timeout_ - idle : std::chrono::milliseconds(1000);
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 1000)),
-                    nullptr);
+    const auto wait = connected_ ? std::min(data_timeout_ - idle, std::chrono::milliseconds(1000))
+                                 : std::chrono::milliseconds(1000);
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
   }
 
   void finish() {

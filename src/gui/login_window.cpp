@@ -16,6 +16,14 @@ namespace {
 
 std::string trimmed_text(const QLineEdit* entry) { return entry->text().trimmed().toStdString(); }
 
+// The two buttons share one cell of a 220 px wide window: sized to their text,
+// not to the style's 80 px minimum, so that they do not overlap.
+QPushButton* text_sized_button(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 20);
+  return button;
+}
+
 // Puts the normal cursor back on every way out of a sign-in, the end of the
 // program included, unless the window is gone by then.
 class BusyCursor {
@@ -67,6 +75,9 @@ void LoginWindow::create_window() {
   window->move(frame.topLeft());
 
   auto* grid = new QGridLayout(window);
+  // The style's default margins and spacing leave the three rows no room in 80 px.
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setSpacing(3);
   grid->addWidget(new QLabel(QStringLiteral("User ID:"), window), 0, 0);
   entry_id = new QLineEdit(window);
   grid->addWidget(entry_id, 0, 1);
@@ -75,9 +86,9 @@ void LoginWindow::create_window() {
   entry_password->setEchoMode(QLineEdit::Password);
   entry_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   grid->addWidget(entry_password, 1, 1);
-  auto* login_button = new QPushButton(QStringLiteral("Login"), window);
+  auto* login_button = text_sized_button(QStringLiteral("Login"), window);
   grid->addWidget(login_button, 2, 0, 1, 2, Qt::AlignHCenter);
-  auto* register_button = new QPushButton(QStringLiteral("회원가입"), window);
+  auto* register_button = text_sized_button(QStringLiteral("회원가입"), window);
   grid->addWidget(register_button, 2, 0, 1, 2, Qt::AlignRight);
 
   QObject::connect(login_button, &QPushButton::clicked, window, [this] { request_login(); });

@@ -124,6 +124,11 @@ TEST_F(LoginWindowTest, WindowIsFixedCentredAndLaidOutOnTheGrid) {
   const QRect span = grid->cellRect(2, 0).united(grid->cellRect(2, 1));
   EXPECT_LE(std::abs(login_button->geometry().center().x() - span.center().x()), 1);
   EXPECT_EQ(register_button->geometry().right(), span.right());
+  EXPECT_LT(login_button->geometry().right(), register_button->geometry().left());
+  for (QWidget* widget : {static_cast<QWidget*>(login.entry_id), static_cast<QWidget*>(login.entry_password),
+                          static_cast<QWidget*>(login_button)}) {
+    EXPECT_GE(widget->height(), widget->sizeHint().height()) << "squeezed: " << widget->metaObject()->className();
+  }
 }
 
 TEST_F(LoginWindowTest, PasswordIsMaskedAndFocusFollowsCreationOrder) {

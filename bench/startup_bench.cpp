@@ -1,18 +1,33 @@
 // Time from spawning the program to its login window being exposed and
 // painted. The probe is the program's own main() with a hook that reports the
-// exposure; the platform is whatever QT_QPA_PLATFORM names (offscreen, xcb).
+// exposure; the platform is whatever QT_QPA_PLATFORM names (xcb under Xvfb,
+// say), and offscreen on a machine without any display.
 #include <chrono>
 #include <string>
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+QProcessEnvironment probe_environment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!environment.contains("QT_QPA_PLATFORM") && !environment.contains("DISPLAY") &&
+      !environment.contains("WAYLAND_DISPLAY")) {
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+  }
+  return environment;
+}
+
 void BM_LoginWindowOnScreen(benchmark::State& state) {
+  const QProcessEnvironment environment = probe_environment();
+  state.SetLabel(environment.contains("QT_QPA_PLATFORM") ? environment.value("QT_QPA_PLATFORM").toStdString()
+                                                         : "DISPLAY=" + environment.value("DISPLAY").toStdString());
   for (auto _ : state) {
     QProcess probe;
+    probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto spawned = std::chrono::steady_clock::now();
     probe.start(QStringLiteral(PARVELA_STARTUP_PROBE), {});

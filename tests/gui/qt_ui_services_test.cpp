@@ -147,6 +147,17 @@ TEST(QtUiServicesTest, ProgressCallsAfterTheWindowManagerClosedItAreIgnored) {
   progress->close_progress();
 }
 
+// Ends the process while the application and a window are alive, as a start of
+// the installer does from inside the sign-in.
+TEST(QtUiServicesDeathTest, EndProgramExitsWithTheGivenStatus) {
+  QtUiServices ui;
+  QWidget window;
+  window.show();
+  for (const int status : {0, 3}) {
+    EXPECT_EXIT(ui.end_program(status), ::testing::ExitedWithCode(status), "") << status;
+  }
+}
+
 class StartProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {

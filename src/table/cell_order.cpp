@@ -74,32 +74,18 @@ int compare_keys(const Cell& a, const Cell& b) {
   return 0;
 }
 
-std::vector<uint64_t> row_hashes(std::span<const Column* const> columns, size_t rows) {
-  std::vector<uint64_t> hashes(rows, 0x2545f4914f6cdd1dULL);
-  for (const Column* column : columns) {
-    for (size_t r = 0; r < rows; ++r) hashes[r] = mix(hashes[r] * 31 + key_hash(column->cell(r)));
-  }
-  return hashes;
-}
-
-bool same_row_key(std::span<const Column* const> left, size_t a, std::span<const Column* const> right, size_t b) {
-  for (size_t k = 0; k < left.size(); ++k)
-    if (!same_key(left[k]->cell(a), right[k]->cell(b))) return false;
-  return true;
-}
-
-RowIndex::RowIndex(std::span<const uint64_t> hashes) : hashes_(hashes), next_(hashes.size(), kEnd) {
+RowIndex::RowIndex(std::span<const uint64_t> hashes) : next_(hashes.size(), kEnd) {
   size_t buckets = std::bit_ceil(std::max<size_t>(hashes.size() * 2, 16));
   mask_ = buckets - 1;
-  heads_.assign(buckets, kEnd);
+  buckets_.resize(buckets);
   // Filled backwards so every chain runs in ascending row order.
   for (size_t r = hashes.size(); r-- > 0;) {
-    size_t& head = heads_[hashes[r] & mask_];
-    next_[r] = head;
-    head = r;
+    size_t b = hashes[r] & mask_;
+    while (buckets_[b].head != kEnd && buckets_[b].hash != hashes[r]) b = (b + 1) & mask_;
+    buckets_[b].hash = hashes[r];
+    next_[r] = buckets_[b].head;
+    buckets_[b].head = r;
   }
 }
-
-size_t RowIndex::first(uint64_t hash) const { return heads_[hash & mask_]; }
 
 }  // namespace parvela::table

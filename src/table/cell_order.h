@@ -22,26 +22,29 @@ uint64_t key_hash(const Cell& cell);
 // Booleans before texts; within a kind by value. Returns <0, 0 or >0.
 int compare_keys(const Cell& a, const Cell& b);
 
-// One combined key hash per row over `columns`.
-std::vector<uint64_t> row_hashes(std::span<const Column* const> columns, size_t rows);
-
-// Whether row `a` of `left` and row `b` of `right` hold the same key.
-bool same_row_key(std::span<const Column* const> left, size_t a, std::span<const Column* const> right, size_t b);
-
-// A chained hash index over row hashes: rows with one hash are visited in
-// ascending row order, so matches come out in table order.
+// A hash index over row hashes: open addressing by hash, and for each
+// distinct hash a chain of its rows in ascending order, so matches come out
+// in table order. Equal hashes do not prove equal keys; callers compare.
 class RowIndex {
  public:
   explicit RowIndex(std::span<const uint64_t> hashes);
   static constexpr size_t kEnd = static_cast<size_t>(-1);
-  // The first row whose hash may equal `hash`, then next(row) until kEnd.
-  size_t first(uint64_t hash) const;
+  // The first row with exactly this hash, then next(row) until kEnd.
+  size_t first(uint64_t hash) const {
+    for (size_t b = hash & mask_;; b = (b + 1) & mask_) {
+      if (buckets_[b].head == kEnd || buckets_[b].hash == hash) return buckets_[b].head;
+    }
+  }
   size_t next(size_t row) const { return next_[row]; }
-  uint64_t hash_of(size_t row) const { return hashes_[row]; }
+  void prefetch(uint64_t hash) const { prefetch_address(&buckets_[hash & mask_]); }
+  void prefetch_next(size_t row) const { prefetch_address(&next_[row]); }
 
  private:
-  std::span<const uint64_t> hashes_;
-  std::vector<size_t> heads_;
+  struct Bucket {
+    uint64_t hash = 0;
+    size_t head = kEnd;
+  };
+  std::vector<Bucket> buckets_;
   std::vector<size_t> next_;
   uint64_t mask_ = 0;
 };

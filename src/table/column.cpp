@@ -19,29 +19,6 @@ size_t Column::size() const {
   return std::visit([](const auto& v) { return v.size(); }, data_);
 }
 
-Cell Column::cell(size_t row) const {
-  switch (kind()) {
-    case ColumnKind::integer: return Cell::of_integer(std::get<0>(data_)[row]);
-    case ColumnKind::real: return Cell::of_real(std::get<1>(data_)[row]);
-    case ColumnKind::date_time: {
-      DateTime v = std::get<2>(data_)[row];
-      return v == kMissingDateTime ? Cell() : Cell::of_date_time(v);
-    }
-    case ColumnKind::boolean: return Cell::of_boolean(std::get<3>(data_)[row] != 0);
-    case ColumnKind::mixed: return std::get<4>(data_)[row];
-  }
-  return Cell();
-}
-
-bool Column::is_missing(size_t row) const {
-  switch (kind()) {
-    case ColumnKind::real: return std::isnan(std::get<1>(data_)[row]);
-    case ColumnKind::date_time: return std::get<2>(data_)[row] == kMissingDateTime;
-    case ColumnKind::mixed: return std::get<4>(data_)[row].is_missing();
-    default: return false;
-  }
-}
-
 namespace {
 template <typename T, typename Data>
 std::span<const T> typed(const Data& data, const char* kind) {

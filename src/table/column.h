@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -69,6 +70,40 @@ class Column {
   Data data_;
   std::vector<TextChunk> chunks_;
 };
+
+// Row access is on every hot path (keys, filters), so it is inline.
+inline Cell Column::cell(size_t row) const {
+  switch (kind()) {
+    case ColumnKind::integer: return Cell::of_integer(std::get<0>(data_)[row]);
+    case ColumnKind::real: return Cell::of_real(std::get<1>(data_)[row]);
+    case ColumnKind::date_time: {
+      DateTime v = std::get<2>(data_)[row];
+      return v == kMissingDateTime ? Cell() : Cell::of_date_time(v);
+    }
+    case ColumnKind::boolean: return Cell::of_boolean(std::get<3>(data_)[row] != 0);
+    case ColumnKind::mixed: return std::get<4>(data_)[row];
+  }
+  return Cell();
+}
+
+inline bool Column::is_missing(size_t row) const {
+  switch (kind()) {
+    case ColumnKind::real: return std::isnan(std::get<1>(data_)[row]);
+    case ColumnKind::date_time: return std::get<2>(data_)[row] == kMissingDateTime;
+    case ColumnKind::mixed: return std::get<4>(data_)[row].is_missing();
+    default: return false;
+  }
+}
+
+// Hints that `p` will be read soon; hash lookups over large tables wait on
+// memory otherwise.
+inline void prefetch_address(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
 
 // Builds a column cell by cell, widening its kind as cells arrive: only
 // integers give an integer column; integers, reals and missing cells a real

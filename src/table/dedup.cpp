@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "table/cell_order.h"
+#include "table/row_keys.h"
 
 namespace parvela::table {
 
@@ -11,14 +12,15 @@ namespace {
 // The earliest row holding the same key as each row (the row itself when it
 // is the first of its kind). A hash chain visits candidates in row order, so
 // the first equal row it meets is the earliest.
-std::vector<size_t> first_of_kind(std::span<const Column* const> keys, size_t rows) {
-  std::vector<uint64_t> hashes = row_hashes(keys, rows);
-  RowIndex index(hashes);
+std::vector<size_t> first_of_kind(std::span<const Column* const> columns, size_t rows) {
+  std::vector<KeyDictionary> dictionaries(columns.size());
+  RowKeys keys(columns, rows, dictionaries);
+  RowIndex index(keys.hashes());
   std::vector<size_t> first(rows);
   for (size_t r = 0; r < rows; ++r) {
     first[r] = r;
-    for (size_t o = index.first(hashes[r]); o != r; o = index.next(o)) {
-      if (hashes[o] == hashes[r] && same_row_key(keys, o, keys, r)) {
+    for (size_t o = index.first(keys.hashes()[r]); o != r; o = index.next(o)) {
+      if (keys.same(o, keys, r)) {
         first[r] = o;
         break;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "table/cell_order.h"
+#include "table/row_keys.h"
 
 namespace parvela::table {
 
@@ -15,15 +16,16 @@ bool any_missing(std::span<const Column* const> keys, size_t row) {
 }
 
 // Row positions of each distinct key, groups in order of first appearance.
-std::vector<std::vector<size_t>> rows_by_key(std::span<const Column* const> keys, size_t rows) {
-  std::vector<uint64_t> hashes = row_hashes(keys, rows);
-  RowIndex index(hashes);
+std::vector<std::vector<size_t>> rows_by_key(std::span<const Column* const> columns, size_t rows) {
+  std::vector<KeyDictionary> dictionaries(columns.size());
+  RowKeys codes(columns, rows, dictionaries);
+  RowIndex index(codes.hashes());
   std::vector<size_t> group_of(rows, RowIndex::kEnd);
   std::vector<std::vector<size_t>> groups;
   for (size_t r = 0; r < rows; ++r) {
-    if (any_missing(keys, r)) continue;
-    for (size_t o = index.first(hashes[r]); o != r; o = index.next(o)) {
-      if (group_of[o] != RowIndex::kEnd && hashes[o] == hashes[r] && same_row_key(keys, o, keys, r)) {
+    if (any_missing(columns, r)) continue;
+    for (size_t o = index.first(codes.hashes()[r]); o != r; o = index.next(o)) {
+      if (group_of[o] != RowIndex::kEnd && codes.same(o, codes, r)) {
         group_of[r] = group_of[o];
         break;
       }

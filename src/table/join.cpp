@@ -1,6 +1,7 @@
 #include "table/join.h"
 
 #include "table/cell_order.h"
+#include "table/row_keys.h"
 
 namespace parvela::table {
 
@@ -45,20 +46,39 @@ struct Pairs {
   std::vector<size_t> matched;  // matching rows of the other table, or kNoRow
 };
 
+// Rows looked ahead while matching: the index and the other table's keys
+// are too large for the cache, so their loads are started early.
+constexpr size_t kLookAhead = 16;
+
+// The first candidate in `index` for each row's hash.
+std::vector<size_t> first_candidates(const RowIndex& index, std::span<const uint64_t> hashes) {
+  std::vector<size_t> heads(hashes.size());
+  for (size_t r = 0; r < hashes.size(); ++r) {
+    if (r + kLookAhead < hashes.size()) index.prefetch(hashes[r + kLookAhead]);
+    heads[r] = index.first(hashes[r]);
+  }
+  return heads;
+}
+
 // For every row of `driving`, its matches in `other`, in the other's order.
 Pairs match_rows(std::span<const Column* const> driving_keys, size_t driving_rows,
                  std::span<const Column* const> other_keys, size_t other_rows) {
-  std::vector<uint64_t> other_hashes = row_hashes(other_keys, other_rows);
-  std::vector<uint64_t> driving_hashes = row_hashes(driving_keys, driving_rows);
-  RowIndex index(other_hashes);
+  std::vector<KeyDictionary> dictionaries(driving_keys.size());
+  RowKeys other(other_keys, other_rows, dictionaries);
+  RowKeys driving(driving_keys, driving_rows, dictionaries);
+  RowIndex index(other.hashes());
+  std::vector<size_t> heads = first_candidates(index, driving.hashes());
   Pairs pairs;
-  pairs.driving.reserve(driving_rows);
-  pairs.matched.reserve(driving_rows);
+  pairs.driving.reserve(driving_rows + driving_rows / 2);
+  pairs.matched.reserve(driving_rows + driving_rows / 2);
   for (size_t r = 0; r < driving_rows; ++r) {
-    uint64_t h = driving_hashes[r];
+    if (r + kLookAhead < driving_rows && heads[r + kLookAhead] != RowIndex::kEnd) {
+      other.prefetch(heads[r + kLookAhead]);
+      index.prefetch_next(heads[r + kLookAhead]);
+    }
     bool found = false;
-    for (size_t o = index.first(h); o != RowIndex::kEnd; o = index.next(o)) {
-      if (index.hash_of(o) != h || !same_row_key(driving_keys, r, other_keys, o)) continue;
+    for (size_t o = heads[r]; o != RowIndex::kEnd; o = index.next(o)) {
+      if (!driving.same(r, other, o)) continue;
       pairs.driving.push_back(r);
       pairs.matched.push_back(o);
       found = true;

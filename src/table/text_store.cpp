@@ -27,7 +27,7 @@ void TextStore::reserve(size_t size) {
 }
 
 std::string_view TextStore::add(std::string_view text) {
-  if (text.size() > std::numeric_limits<uint32_t>::max()) throw TableError("text cell larger than 4 GiB");
+  if (text.size() >= std::numeric_limits<uint32_t>::max()) throw TableError("text cell larger than 4 GiB");
   if (text.empty()) return {};
   if (text.size() > room_) start_chunk(text.size());
   std::memcpy(free_, text.data(), text.size());

@@ -1,0 +1,84 @@
+#include "table/row_keys.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "table/cell_order.h"
+#include "table/table_error.h"
+
+namespace parvela::table {
+
+namespace {
+
+uint64_t mix_code(uint64_t h, uint32_t code) {
+  h ^= code + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  h *= 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 32);
+}
+
+// Cells looked ahead while encoding: a dictionary of many keys is larger
+// than the cache.
+constexpr size_t kLookAhead = 16;
+
+}  // namespace
+
+KeyDictionary::KeyDictionary() : slots_(64), mask_(63) {}
+
+void KeyDictionary::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.size() * 2, Slot{});
+  mask_ = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.code_plus_one == 0) continue;
+    size_t b = s.hash & mask_;
+    while (slots_[b].code_plus_one != 0) b = (b + 1) & mask_;
+    slots_[b] = s;
+  }
+}
+
+bool KeyDictionary::holds(const Slot& slot, const Cell& cell) const {
+  bool slot_is_text = slot.text_size_plus_one != 0;
+  if (slot_is_text != (cell.kind() == CellKind::text)) return false;
+  if (!slot_is_text) return same_key(cells_[slot.code_plus_one - 1], cell);
+  std::string_view text = cell.text();
+  if (text.size() != slot.text_size_plus_one - 1) return false;
+  if (std::memcmp(slot.prefix, text.data(), std::min(text.size(), kPrefix)) != 0) return false;
+  return text.size() <= kPrefix || cells_[slot.code_plus_one - 1].text() == text;
+}
+
+uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
+  size_t b = hash & mask_;
+  for (; slots_[b].code_plus_one != 0; b = (b + 1) & mask_) {
+    if (slots_[b].hash == hash && holds(slots_[b], cell)) return slots_[b].code_plus_one - 1;
+  }
+  if (cells_.size() >= UINT32_MAX - 1) throw TableError("too many distinct keys");
+  auto code = static_cast<uint32_t>(cells_.size());
+  cells_.push_back(cell);
+  Slot& slot = slots_[b];
+  slot.hash = hash;
+  slot.code_plus_one = code + 1;
+  if (cell.kind() == CellKind::text) {
+    slot.text_size_plus_one = static_cast<uint32_t>(cell.text().size()) + 1;
+    std::memcpy(slot.prefix, cell.text().data(), std::min(cell.text().size(), kPrefix));
+  }
+  if (cells_.size() * 2 > slots_.size()) grow();
+  return code;
+}
+
+RowKeys::RowKeys(std::span<const Column* const> columns, size_t rows, std::span<KeyDictionary> dictionaries)
+    : width_(columns.size()), codes_(rows * columns.size()), hashes_(rows, 0x2545f4914f6cdd1dULL) {
+  for (size_t k = 0; k < width_; ++k) {
+    const Column& column = *columns[k];
+    KeyDictionary& dictionary = dictionaries[k];
+    std::vector<uint64_t> cell_hashes(rows);
+    for (size_t r = 0; r < rows; ++r) cell_hashes[r] = key_hash(column.cell(r));
+    for (size_t r = 0; r < rows; ++r) {
+      if (r + kLookAhead < rows) dictionary.prefetch(cell_hashes[r + kLookAhead]);
+      uint32_t code = dictionary.code(column.cell(r), cell_hashes[r]);
+      codes_[r * width_ + k] = code;
+      hashes_[r] = mix_code(hashes_[r], code);
+    }
+  }
+}
+
+}  // namespace parvela::table

@@ -8,6 +8,7 @@
 #include "table/arithmetic.h"
 #include "table/condition.h"
 #include "table/join.h"
+#include "table/number_view.h"
 #include "table/select.h"
 #include "table/table.h"
 
@@ -128,17 +129,14 @@ Condition range_by_columns(const Table& t, const Ranges& r) {
          compare(noc, Comparison::less_equal, Value(r.noc_max));
 }
 
-// The same predicate row by row over typed spans (NaN compares false).
+// The same predicate row by row over number views (NaN compares false).
 Condition range_by_rows(const Table& t, const Ranges& r) {
-  auto rent = t.column("월세").real_values();
-  auto fee = t.column("관리비").real_values();
-  auto area = t.column("전용면적").real_values();
-  auto floor = t.column("해당층").integer_values();
+  NumberView rent(t.column("월세")), fee(t.column("관리비")), area(t.column("전용면적")), floor(t.column("해당층"));
   double area_min = (r.m2_min - 1) * 3.3, area_max = (r.m2_max + 1) * 3.3;
   return Condition::where(t.row_count(), [&](size_t i) {
     double cost = rent[i] + fee[i];
     double noc = cost / (area[i] / 3.3);
-    auto f = static_cast<double>(floor[i]);
+    double f = floor[i];
     return cost >= r.fee_min && cost <= r.fee_max && area[i] >= area_min && area[i] <= area_max &&
            f >= r.floor_min && f <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
   });

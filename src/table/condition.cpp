@@ -23,43 +23,6 @@ bool comparable(const Cell& a, const Cell& b) {
   return a.kind() == b.kind() && a.kind() != CellKind::missing;
 }
 
-bool compare_cells(const Cell& a, Comparison op, const Cell& b) {
-  if (a.is_missing() || b.is_missing()) return false;
-  if (!comparable(a, b)) {
-    if (op == Comparison::equal) return false;
-    throw TableError("cannot order a text against a number");
-  }
-  if (a.is_number()) {
-    double x = a.number(), y = b.number();
-    if (a.kind() == CellKind::integer && b.kind() == CellKind::integer) {
-      int64_t i = a.integer(), j = b.integer();
-      switch (op) {
-        case Comparison::less: return i < j;
-        case Comparison::less_equal: return i <= j;
-        case Comparison::greater: return i > j;
-        case Comparison::greater_equal: return i >= j;
-        case Comparison::equal: return i == j;
-      }
-    }
-    switch (op) {
-      case Comparison::less: return x < y;
-      case Comparison::less_equal: return x <= y;
-      case Comparison::greater: return x > y;
-      case Comparison::greater_equal: return x >= y;
-      case Comparison::equal: return x == y;
-    }
-  }
-  int c = compare_keys(a, b);
-  switch (op) {
-    case Comparison::less: return c < 0;
-    case Comparison::less_equal: return c <= 0;
-    case Comparison::greater: return c > 0;
-    case Comparison::greater_equal: return c >= 0;
-    case Comparison::equal: return c == 0;
-  }
-  return false;
-}
-
 template <typename T>
 bool ordered(T x, Comparison op, T y) {
   switch (op) {
@@ -70,6 +33,17 @@ bool ordered(T x, Comparison op, T y) {
     case Comparison::equal: return x == y;
   }
   return false;
+}
+
+bool compare_cells(const Cell& a, Comparison op, const Cell& b) {
+  if (a.is_missing() || b.is_missing()) return false;
+  if (!comparable(a, b)) {
+    if (op == Comparison::equal) return false;
+    throw TableError("cannot order a text against a number");
+  }
+  if (a.kind() == CellKind::integer && b.kind() == CellKind::integer) return ordered(a.integer(), op, b.integer());
+  if (a.is_number()) return ordered(a.number(), op, b.number());
+  return ordered(compare_keys(a, b), op, 0);
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "table/condition.h"
 #include "table/table.h"
 #include "table/text_form.h"
 
-namespace parvela::table::testing {
+namespace parvela::table::fixtures {
+
+using Texts = std::vector<std::string>;
+using Rows = std::vector<uint8_t>;
+using LabelList = std::vector<int64_t>;
 
 inline Column ints(std::vector<int64_t> v) { return Column::integers(std::move(v)); }
 inline Column reals(std::vector<double> v) { return Column::reals(std::move(v)); }
@@ -28,7 +33,9 @@ inline std::vector<std::string> texts_of(const Column& c) {
   return out;
 }
 
-inline std::vector<int64_t> labels_of(const Table& t) { return {t.labels().begin(), t.labels().end()}; }
+inline LabelList labels_of(const Table& t) { return {t.labels().begin(), t.labels().end()}; }
+
+inline Rows rows_of(const Condition& c) { return {c.rows().begin(), c.rows().end()}; }
 
 inline std::vector<std::string> names_of(const Table& t) {
   std::vector<std::string> out;
@@ -36,4 +43,4 @@ inline std::vector<std::string> names_of(const Table& t) {
   return out;
 }
 
-}  // namespace parvela::table::testing
+}  // namespace parvela::table::fixtures

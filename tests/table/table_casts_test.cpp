@@ -11,11 +11,8 @@
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::mixed;
-using testing::reals;
-using testing::texts_of;
-using Texts = std::vector<std::string>;
+using namespace fixtures;
+
 
 TEST(ToInteger, TruncatesTowardZeroAndReadsWholeNumberTexts) {
   EXPECT_EQ(texts_of(to_integer(reals({30.9, -0.5, -30.9, 1e15}))), (Texts{"30", "0", "-30", "1000000000000000"}));

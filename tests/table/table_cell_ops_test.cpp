@@ -6,19 +6,14 @@
 #include "table/arithmetic.h"
 #include "table/assignment.h"
 #include "table/condition.h"
+#include "table/number_view.h"
 #include "table_builders.h"
 
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::mixed;
-using testing::reals;
-using testing::texts_of;
-using Texts = std::vector<std::string>;
-using Rows = std::vector<uint8_t>;
+using namespace fixtures;
 
-Rows rows_of(const Condition& c) { return {c.rows().begin(), c.rows().end()}; }
 
 TEST(Arithmetic, IntegerDivisionGivesRealsInfinitiesAndMissing) {
   Column a = ints({6, 5, -5, 0, 7});
@@ -79,6 +74,18 @@ TEST(Condition, AndAndIsOneOf) {
   EXPECT_EQ(rows_of(is_one_of(mixed({"단층", Value(), "전", "연층"}), kinds)), (Rows{1, 0, 0, 1}));
   std::vector<Value> numbers{3};
   EXPECT_EQ(rows_of(is_one_of(reals({3.0, NAN}), numbers)), (Rows{1, 0}));
+}
+
+TEST(NumberView, ReadsIntegersAndRealsAlikeMissingAsNaN) {
+  Column floors = ints({-1, 3});
+  Column rents = reals({50.5, NAN});
+  NumberView f(floors), r(rents);
+  EXPECT_EQ(f[0], -1.0);
+  EXPECT_EQ(r[0], 50.5);
+  EXPECT_TRUE(std::isnan(r[1]));
+  Condition rows = Condition::where(2, [&](size_t i) { return f[i] + r[i] > 0; });
+  EXPECT_EQ(rows_of(rows), (Rows{1, 0}));
+  EXPECT_THROW(NumberView(mixed({1})), TableError);
 }
 
 TEST(Assignment, FillMissingAndReplace) {

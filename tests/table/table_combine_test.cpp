@@ -9,13 +9,8 @@
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::labels_of;
-using testing::mixed;
-using testing::names_of;
-using testing::reals;
-using testing::texts_of;
-using Texts = std::vector<std::string>;
+using namespace fixtures;
+
 
 TEST(Concatenate, MissingColumnGivesMissingCellsInThatTablesRows) {
   Table a({{"소재지", mixed({"역삼동"})}, {"월세", ints({100})}}, {7});
@@ -28,9 +23,9 @@ TEST(Concatenate, MissingColumnGivesMissingCellsInThatTablesRows) {
   EXPECT_EQ(texts_of(kept.column("월세")), (Texts{"100.0", "nan", "300.0"}));
   EXPECT_EQ(kept.column("월세").kind(), ColumnKind::real);
   EXPECT_EQ(texts_of(kept.column("EV")), (Texts{"nan", "nan", "공인"}));
-  EXPECT_EQ(labels_of(kept), (std::vector<int64_t>{7, 3, 5}));
+  EXPECT_EQ(labels_of(kept), (LabelList{7, 3, 5}));
 
-  EXPECT_EQ(labels_of(concatenate(parts, Labels::renumber)), (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(labels_of(concatenate(parts, Labels::renumber)), (LabelList{0, 1, 2}));
 }
 
 TEST(Concatenate, KindsOfPartsCombine) {
@@ -80,7 +75,7 @@ TEST(LeftJoin, MatchesInRightOrderMissingKeysAndNumbersByValue) {
   EXPECT_EQ(joined.column("건수").kind(), ColumnKind::real);
   EXPECT_EQ(texts_of(joined.column("건수")), (Texts{"1.0", "3.0", "nan", "2.0", "nan"}));
   EXPECT_EQ(joined.column("해당층").kind(), ColumnKind::integer);
-  EXPECT_EQ(labels_of(joined), (std::vector<int64_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(labels_of(joined), (LabelList{0, 1, 2, 3, 4}));
 }
 
 TEST(LeftJoin, AllMatchedKeepsIntegerRightColumns) {

@@ -10,8 +10,8 @@
 namespace parvela::table {
 namespace {
 
-using testing::mixed;
-using testing::texts_of;
+using namespace fixtures;
+
 
 struct WideningCase {
   const char* what;

@@ -12,19 +12,13 @@
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::labels_of;
-using testing::mixed;
-using testing::names_of;
-using testing::reals;
-using testing::texts_of;
-using Texts = std::vector<std::string>;
-using Labels_ = std::vector<int64_t>;
+using namespace fixtures;
+
 
 TEST(Filter, KeepsTrueRowsWithTheirLabels) {
   Table t({{"a", ints({1, 2, 3})}}, {5, 6, 7});
   Table kept = filter(t, Condition({1, 0, 1}));
-  EXPECT_EQ(labels_of(kept), (Labels_{5, 7}));
+  EXPECT_EQ(labels_of(kept), (LabelList{5, 7}));
   EXPECT_EQ(texts_of(kept.column("a")), (Texts{"1", "3"}));
   EXPECT_THROW(filter(t, Condition({1})), TableError);
 }
@@ -32,8 +26,8 @@ TEST(Filter, KeepsTrueRowsWithTheirLabels) {
 TEST(DropIncomplete, OnListedColumnsOrAll) {
   Table t({{"a", reals({1, NAN, 3})}, {"b", mixed({"x", "y", Value()})}}, {0, 1, 2});
   std::vector<ColumnName> only_a{"a"};
-  EXPECT_EQ(labels_of(drop_incomplete(t, only_a)), (Labels_{0, 2}));
-  EXPECT_EQ(labels_of(drop_incomplete(t)), (Labels_{0}));
+  EXPECT_EQ(labels_of(drop_incomplete(t, only_a)), (LabelList{0, 2}));
+  EXPECT_EQ(labels_of(drop_incomplete(t)), (LabelList{0}));
 }
 
 TEST(DropDuplicates, KeepFirstOrLastOfEachSet) {
@@ -42,17 +36,17 @@ TEST(DropDuplicates, KeepFirstOrLastOfEachSet) {
   Table t({{"월세", mixed({3, 1, 3.0, Value(), 3})}, {"층", mixed({"a", "a", "a", "a", "a"})}},
           {10, 11, 12, 13, 14});
   std::vector<ColumnName> keys{"월세", "층"};
-  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::first)), (Labels_{10, 11, 13}));
-  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::last)), (Labels_{11, 13, 14}));
+  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::first)), (LabelList{10, 11, 13}));
+  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::last)), (LabelList{11, 13, 14}));
   std::vector<ColumnName> only_floor{"층"};
-  EXPECT_EQ(labels_of(drop_duplicates(t, only_floor, Keep::last)), (Labels_{14}));
+  EXPECT_EQ(labels_of(drop_duplicates(t, only_floor, Keep::last)), (LabelList{14}));
 }
 
 TEST(DropDuplicates, KeepLastOfThreeKeepsTheThirdWithItsLabel) {
   Table t({{"x", mixed({"a", "a", "a"})}, {"v", ints({1, 2, 3})}}, {4, 8, 9});
   std::vector<ColumnName> keys{"x"};
   Table kept = drop_duplicates(t, keys, Keep::last);
-  EXPECT_EQ(labels_of(kept), (Labels_{9}));
+  EXPECT_EQ(labels_of(kept), (LabelList{9}));
   EXPECT_EQ(kept.column("v").cell(0).integer(), 3);
 }
 
@@ -87,12 +81,12 @@ TEST(SortBy, TextsByCodeStableMissingLastLabelsFollow) {
           {20, 21, 22, 23, 24, 25});
   Table sorted = sort_by(t, "소재지", "지번");
   EXPECT_EQ(texts_of(sorted.column("지번")), (Texts{"10", "10", "9", "9-1", "1", "1"}));
-  EXPECT_EQ(labels_of(sorted), (Labels_{22, 25, 21, 24, 20, 23}));
+  EXPECT_EQ(labels_of(sorted), (LabelList{22, 25, 21, 24, 20, 23}));
 }
 
 TEST(SortBy, NumbersByValueMissingSecondKeyLast) {
   Table t({{"a", ints({1, 1, 1, 0})}, {"b", reals({NAN, 10, 9, 100})}});
-  EXPECT_EQ(labels_of(sort_by(t, "a", "b")), (Labels_{3, 2, 1, 0}));
+  EXPECT_EQ(labels_of(sort_by(t, "a", "b")), (LabelList{3, 2, 1, 0}));
 }
 
 TEST(Build, FromValuesGivesColumnNamedByNumberZero) {
@@ -110,7 +104,7 @@ TEST(Build, FromRecordsUnionsNamesWithMissingCells) {
   EXPECT_EQ(names_of(t), (Texts{"층_1", "층_2", "층_3"}));
   EXPECT_EQ(t.column("층_1").kind(), ColumnKind::integer);
   EXPECT_EQ(texts_of(t.column("층_3")), (Texts{"nan", "4.0"}));
-  EXPECT_EQ(labels_of(t), (Labels_{0, 1}));
+  EXPECT_EQ(labels_of(t), (LabelList{0, 1}));
   EXPECT_EQ(build_from_records({}).column_count(), 0u);
 }
 
@@ -118,7 +112,7 @@ TEST(Reshape, SelectReframeRenameDropRenumber) {
   Table t({{"a", ints({1, 2})}, {"b", ints({3, 4})}, {"c", ints({5, 6})}}, {8, 9});
   std::vector<ColumnName> cb{"c", "b"};
   EXPECT_EQ(names_of(select_columns(t, cb)), (Texts{"c", "b"}));
-  EXPECT_EQ(labels_of(select_columns(t, cb)), (Labels_{8, 9}));
+  EXPECT_EQ(labels_of(select_columns(t, cb)), (LabelList{8, 9}));
   std::vector<ColumnName> absent{"a", "x"};
   EXPECT_THROW(select_columns(t, absent), TableError);
   Table reframed = reframe(t, absent);
@@ -130,7 +124,7 @@ TEST(Reshape, SelectReframeRenameDropRenumber) {
   std::vector<ColumnName> drop{"b"};
   EXPECT_EQ(names_of(drop_columns(t, drop)), (Texts{"a", "c"}));
   EXPECT_THROW(drop_columns(t, absent), TableError);
-  EXPECT_EQ(labels_of(renumber(t)), (Labels_{0, 1}));
+  EXPECT_EQ(labels_of(renumber(t)), (LabelList{0, 1}));
 }
 
 }  // namespace

@@ -9,17 +9,8 @@
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::mixed;
-using testing::reals;
-using testing::texts_of;
-using Texts = std::vector<std::string>;
-using Rows = std::vector<uint8_t>;
+using namespace fixtures;
 
-Rows rows_of_contains(const Column& c, std::string_view pattern) {
-  Condition hits = contains(c, pattern);
-  return {hits.rows().begin(), hits.rows().end()};
-}
 
 struct WordCase {
   const char* text;
@@ -89,10 +80,10 @@ TEST(TextOps, JoinTexts) {
 
 TEST(Contains, PerlSyntaxCaseSensitiveMissingNeverMatches) {
   Column streets = mixed({"테헤란로 1", "이면도로", Value(), "Abc", 5});
-  EXPECT_EQ(rows_of_contains(streets, "^(?!이면도로).*"), (Rows{1, 0, 0, 1, 0}));
-  EXPECT_EQ(rows_of_contains(streets, "이면|테헤란"), (Rows{1, 1, 0, 0, 0}));
-  EXPECT_EQ(rows_of_contains(streets, "abc"), (Rows{0, 0, 0, 0, 0}));
-  EXPECT_EQ(rows_of_contains(streets, "-"), (Rows{0, 0, 0, 0, 0}));
+  EXPECT_EQ(rows_of(contains(streets, "^(?!이면도로).*")), (Rows{1, 0, 0, 1, 0}));
+  EXPECT_EQ(rows_of(contains(streets, "이면|테헤란")), (Rows{1, 1, 0, 0, 0}));
+  EXPECT_EQ(rows_of(contains(streets, "abc")), (Rows{0, 0, 0, 0, 0}));
+  EXPECT_EQ(rows_of(contains(streets, "-")), (Rows{0, 0, 0, 0, 0}));
 }
 
 TEST(Regex, InvalidPatternFailsWithTheLibraryMessage) {

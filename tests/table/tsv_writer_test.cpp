@@ -12,9 +12,8 @@
 namespace parvela::table {
 namespace {
 
-using testing::ints;
-using testing::mixed;
-using testing::reals;
+using namespace fixtures;
+
 
 Table snapshot_rows() {
   return Table({{"소재지", mixed({"역삼동", "탭\t있음", Value()})},

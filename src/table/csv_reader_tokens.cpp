@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "table/reader_numbers.h"
 #include "table/reader_utf8.h"
 #include "table/table_error.h"
 
@@ -76,7 +78,7 @@ class Scanner {
       if (!hit)
         throw TableError("unbalanced quote in the field starting on " + line_text(first_line));
       const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
-      line_ += static_cast<std::size_t>(std::count(text_.data() + p, text_.data() + q, '\n'));
+      line_ += newlines(p, q);
       if (q + 1 < text_.size() && text_[q + 1] == '"') {
         field.doubled_quotes = true;
         p = q + 2;
@@ -90,6 +92,15 @@ class Scanner {
     if (p < text_.size() && text_[p] != separator_ && text_[p] != '\n')
       throw TableError("unexpected character after a closing quote on " + line_text(line_));
     return terminate(p);
+  }
+
+  // Line breaks inside quotes are rare: jump from one to the next.
+  std::size_t newlines(std::size_t from, std::size_t to) const {
+    std::size_t count = 0;
+    for (const char* p = text_.data() + from, *end = text_.data() + to;
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+      ++count;
+    return count;
   }
 
   // Consumes the separator, line end or end of input at p.
@@ -155,11 +166,12 @@ class Tokenizer {
       if (column == tokens_.columns.size())
         throw TableError(line_text(line) + " has more fields than the header's " +
                          std::to_string(tokens_.columns.size()));
-      tokens_.columns[column++].push_back(store(field));
+      const CsvField stored = store(field);
+      tokens_.columns[column++].add(stored, tokens_.view(stored));
       if (end != FieldEnd::separator) break;
       end = scanner_.next(field);
     }
-    for (; column < tokens_.columns.size(); ++column) tokens_.columns[column].push_back({});
+    for (; column < tokens_.columns.size(); ++column) tokens_.columns[column].add({}, {});
     ++tokens_.rows;
   }
 
@@ -194,6 +206,30 @@ class Tokenizer {
 };
 
 }  // namespace
+
+void CsvColumnFields::add(CsvField field, std::string_view text) {
+  fields.push_back(field);
+  if (has_text) return;
+  const NumberForm form = text.empty() ? NumberForm::none : number_form(text);
+  if (!text.empty() && form == NumberForm::none) {
+    has_text = true;
+    wholes = {};
+    reals = {};
+    return;
+  }
+  const bool all_whole = !has_empty && !has_real;
+  if (all_whole && form == NumberForm::whole) {
+    wholes.push_back(whole_value(text));
+    return;
+  }
+  if (all_whole) {  // the first field that ends the run of whole numbers
+    reals.assign(wholes.begin(), wholes.end());
+    wholes = {};
+  }
+  has_empty |= text.empty();
+  has_real |= form == NumberForm::real;
+  reals.push_back(text.empty() ? NAN : real_value(text));
+}
 
 CsvTokens tokenize_csv(std::string_view text, char separator) {
   if (text.size() > kMaxText) throw TableError("CSV text is larger than 2 GiB");

@@ -19,10 +19,24 @@ struct CsvField {
   std::uint32_t size = 0;  // kUnescaped set: offset is into `unescaped`
 };
 
+// One column's fields, and their numbers worked out while the tokenizer has
+// the bytes at hand: visiting them again later, column by column, would
+// touch the whole text once per column.
+struct CsvColumnFields {
+  std::vector<CsvField> fields;
+  bool has_text = false;   // a non-empty field that is not a number
+  bool has_empty = false;
+  bool has_real = false;   // a number that is not whole
+  std::vector<int64_t> wholes;  // every value, while all are whole and none is empty
+  std::vector<double> reals;    // every value (NaN for empty) once that no longer holds; none after a text
+
+  void add(CsvField field, std::string_view text);
+};
+
 struct CsvTokens {
   std::string_view text;
   std::vector<std::string> header;
-  std::vector<std::vector<CsvField>> columns;  // one per header field, one entry per row
+  std::vector<CsvColumnFields> columns;  // one per header field, one entry per row
   std::size_t rows = 0;
   // Never moves once tokenized, so cells may point into it.
   std::shared_ptr<std::string> unescaped = std::make_shared<std::string>();

@@ -1,58 +1,96 @@
 #include "table/reader_utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace parvela::table {
 namespace {
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// The well-formed-UTF-8 automaton as a shift-based table: row[b] holds, for
+// every state s at bits 6s..6s+5, the state after byte b times 6. One lookup
+// and one shift per byte, no branches, so Korean text (three-byte sequences
+// between ASCII spaces) runs as fast as ASCII.
+enum State : unsigned { accept, error, tail1, tail2, tail3, after_e0, after_ed, after_f0, after_f4, kStates };
 
-// The length of the well-formed sequence at p, or 0.
-std::size_t sequence_length(const unsigned char* p, const unsigned char* end) {
-  const unsigned char lead = p[0];
-  const std::size_t left = static_cast<std::size_t>(end - p);
-  if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && is_continuation(p[1]) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !is_continuation(p[1]) || !is_continuation(p[2])) return 0;
-    if (lead == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-    if (lead == 0xED && p[1] > 0x9F) return 0;  // surrogate
-    return 3;
+constexpr unsigned next_state(unsigned state, unsigned b) {
+  const bool cont = b >= 0x80 && b <= 0xBF;
+  switch (state) {
+    case accept:
+      if (b < 0x80) return accept;
+      if (b >= 0xC2 && b <= 0xDF) return tail1;
+      if (b == 0xE0) return after_e0;
+      if (b == 0xED) return after_ed;
+      if (b >= 0xE1 && b <= 0xEF) return tail2;
+      if (b == 0xF0) return after_f0;
+      if (b >= 0xF1 && b <= 0xF3) return tail3;
+      if (b == 0xF4) return after_f4;
+      return error;
+    case tail1: return cont ? accept : error;
+    case tail2: return cont ? tail1 : error;
+    case tail3: return cont ? tail2 : error;
+    case after_e0: return b >= 0xA0 && b <= 0xBF ? tail1 : error;  // no overlong forms
+    case after_ed: return b >= 0x80 && b <= 0x9F ? tail1 : error;  // no surrogates
+    case after_f0: return b >= 0x90 && b <= 0xBF ? tail2 : error;  // no overlong forms
+    case after_f4: return b >= 0x80 && b <= 0x8F ? tail2 : error;  // nothing past U+10FFFF
+    default: return error;
   }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !is_continuation(p[1]) || !is_continuation(p[2]) || !is_continuation(p[3]))
-      return 0;
-    if (lead == 0xF0 && p[1] < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && p[1] > 0x8F) return 0;  // beyond U+10FFFF
-    return 4;
+}
+
+constexpr std::array<std::uint64_t, 256> make_table() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned s = 0; s < kStates; ++s)
+      table[b] |= std::uint64_t{next_state(s, b) * 6} << (s * 6);
+  return table;
+}
+
+constexpr std::array<std::uint64_t, 256> kTable = make_table();
+
+bool all_ascii(const unsigned char* p) {
+  std::uint64_t a, b;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  return ((a | b) & 0x8080808080808080ull) == 0;
+}
+
+constexpr std::uint64_t kAccept = accept * 6;
+constexpr std::uint64_t kError = error * 6;
+
+std::uint64_t step(std::uint64_t state, unsigned char byte) { return (kTable[byte] >> state) & 63; }
+
+bool is_valid(const unsigned char* p, std::size_t n) {
+  std::uint64_t state = kAccept;
+  std::size_t i = 0;
+  while (i < n) {
+    if (state == kAccept && n - i >= 16 && all_ascii(p + i)) {
+      i += 16;
+      continue;
+    }
+    const std::size_t block_end = n - i >= 64 ? i + 64 : n;
+    for (; i < block_end; ++i) state = step(state, p[i]);
+    if (state == kError) return false;
   }
-  return 0;
+  return state == kAccept;
+}
+
+// Byte by byte, for the error's position: the start of the sequence it breaks.
+std::size_t error_offset(const unsigned char* p, std::size_t n) {
+  std::uint64_t state = kAccept;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (state == kAccept) start = i;
+    state = step(state, p[i]);
+    if (state == kError) return start;
+  }
+  return state == kAccept ? n : start;
 }
 
 }  // namespace
 
 std::size_t invalid_utf8_offset(std::string_view text) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = begin + text.size();
-  const auto* p = begin;
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    const std::size_t n = sequence_length(p, end);
-    if (n == 0) return static_cast<std::size_t>(p - begin);
-    p += n;
-  }
-  return text.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  return is_valid(p, text.size()) ? text.size() : error_offset(p, text.size());
 }
 
 }  // namespace parvela::table

@@ -6,9 +6,9 @@
 
 namespace parvela::table {
 
-// The offset of the first byte that does not belong to a well-formed UTF-8
-// sequence (overlong forms, surrogates and values past U+10FFFF included),
-// or text.size() when all of it is valid.
+// The offset where the first ill-formed UTF-8 sequence begins (overlong
+// forms, surrogates and values past U+10FFFF are ill-formed), or text.size()
+// when all of it is valid.
 std::size_t invalid_utf8_offset(std::string_view text);
 
 }  // namespace parvela::table

@@ -9,16 +9,12 @@
 #include "table/reader_numbers.h"
 #include "table/xlsx_reader_archive.h"
 #include "table/xlsx_reader_cells.h"
+#include "table/xlsx_reader_sheet.h"
 #include "table/xlsx_reader_styles.h"
 #include "table/xlsx_reader_xml.h"
 
 namespace parvela::table {
 namespace {
-
-// A sheet may leave cells out, but the table holds every one of them: a few
-// cells placed far apart must not make a huge table.
-constexpr std::size_t kSparseFactor = 16;
-constexpr std::size_t kFreeArea = std::size_t{1} << 20;
 
 std::unique_ptr<XmlPart> read_part(XlsxArchive& archive, const std::string& name) {
   std::optional<std::string> bytes = archive.read(name);
@@ -177,31 +173,18 @@ Column build_column(std::vector<Cell> cells, const std::vector<TextChunk>& chunk
   return Column::mixed(std::move(cells), chunks);
 }
 
-Table sheet_table(const std::vector<XlsxCell>& cells, const std::vector<TextChunk>& chunks) {
-  if (cells.empty()) return Table();
-  uint32_t header_row = UINT32_MAX, last_row = 0, last_column = 0;
-  for (const XlsxCell& c : cells) {
-    header_row = std::min(header_row, c.row);
-    last_row = std::max(last_row, c.row);
-    last_column = std::max(last_column, c.column);
-  }
-  const std::size_t rows = last_row - header_row, width = std::size_t{last_column} + 1;
-  if (rows * width > cells.size() * kSparseFactor + kFreeArea)
-    throw TableError("the worksheet is too sparse: " + std::to_string(cells.size()) + " cells spread over " +
-                     std::to_string(rows + 1) + " rows and " + std::to_string(width) + " columns");
-  std::vector<std::optional<ColumnName>> header(width);
-  std::vector<std::vector<Cell>> grid(width, std::vector<Cell>(rows));
-  for (const XlsxCell& c : cells) {
-    if (c.row == header_row) header[c.column] = header_name(c.cell);
-    else grid[c.column][c.row - header_row - 1] = c.cell;
+// The first row names the columns; the rest are the rows.
+Table sheet_table(SheetGrid grid, const std::vector<TextChunk>& chunks) {
+  std::vector<std::optional<ColumnName>> header;
+  for (std::vector<Cell>& column : grid.columns) {
+    header.push_back(header_name(column.front()));
+    column.erase(column.begin());
   }
   std::vector<ColumnName> names = header_names(header);
   std::vector<NamedColumn> columns;
-  columns.reserve(width);
-  for (std::size_t i = 0; i < width; ++i) {
-    columns.push_back({std::move(names[i]), build_column(std::move(grid[i]), chunks)});
-    grid[i] = {};
-  }
+  columns.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    columns.push_back({std::move(names[i]), build_column(std::move(grid.columns[i]), chunks)});
   return Table(std::move(columns));
 }
 
@@ -212,13 +195,7 @@ Table read_xlsx(std::string_view bytes) {
   const WorkbookParts parts = workbook_parts(archive);
   TextStore store;
   const SheetContext context = sheet_context(archive, parts, store);
-  std::vector<XlsxCell> cells;
-  {
-    const std::unique_ptr<XmlPart> sheet = read_part(archive, parts.sheet);
-    if (!sheet) throw TableError("the workbook has no worksheet: " + parts.sheet + " is missing");
-    cells = read_sheet_cells(sheet->document, context, store);
-  }
-  return sheet_table(cells, store.chunks());
+  return sheet_table(read_sheet(archive, parts.sheet, context, store), store.chunks());
 }
 
 }  // namespace parvela::table

@@ -33,8 +33,14 @@ XlsxArchive::XlsxArchive(std::string_view bytes) {
 XlsxArchive::~XlsxArchive() { zip_discard(archive_); }
 
 std::optional<std::string> XlsxArchive::read(const std::string& name) {
+  std::string content;
+  if (!stream(name, [&content](std::string_view piece) { content.append(piece); })) return std::nullopt;
+  return content;
+}
+
+bool XlsxArchive::stream(const std::string& name, const std::function<void(std::string_view)>& consume) {
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
-  if (index < 0) return std::nullopt;
+  if (index < 0) return false;
   zip_stat_t stat;
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
@@ -45,15 +51,21 @@ std::optional<std::string> XlsxArchive::read(const std::string& name) {
 
   std::unique_ptr<zip_file_t, FileClose> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
   if (!file) throw TableError("cannot open workbook entry " + name + ": " + zip_strerror(archive_));
-  std::string content(stat.size, '\0');
-  const zip_int64_t got = zip_fread(file.get(), content.data(), content.size());
-  char extra;
-  // Reading past the declared end makes the library check the CRC and
-  // reveals an entry that holds more than it declares.
-  if (got != static_cast<zip_int64_t>(content.size()) || zip_fread(file.get(), &extra, 1) != 0)
-    throw TableError("damaged workbook entry " + name);
-  inflated_ += content.size();
-  return content;
+  std::string piece(std::size_t{1} << 16, '\0');
+  std::size_t total = 0;
+  // Reading to the end makes the library check the CRC; an entry holding
+  // more than it declares is damaged.
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), piece.data(), piece.size());
+    if (got < 0 || total + static_cast<std::size_t>(got) > stat.size)
+      throw TableError("damaged workbook entry " + name);
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    consume(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+  }
+  if (total != stat.size) throw TableError("damaged workbook entry " + name);
+  inflated_ += total;
+  return true;
 }
 
 }  // namespace parvela::table

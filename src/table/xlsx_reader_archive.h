@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ class XlsxArchive {
   // TableError for a damaged entry or one that expands beyond the bounds of
   // reader_limits.h (the bound also covers all entries read together).
   std::optional<std::string> read(const std::string& name);
+
+  // The same piece by piece, for parts too large to hold whole: calls
+  // `consume` with consecutive pieces of the content. False when there is
+  // no entry of that name.
+  bool stream(const std::string& name, const std::function<void(std::string_view)>& consume);
+
 
  private:
   zip* archive_ = nullptr;

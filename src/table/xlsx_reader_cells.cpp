@@ -36,9 +36,11 @@ void append_utf8(std::string& out, uint32_t code) {
   }
 }
 
+}  // namespace
+
 // Workbooks write characters XML cannot carry (a carriage return above all)
 // as _xHHHH_.
-void append_decoded(std::string& out, std::string_view text) {
+void append_workbook_text(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t mark = text.find("_x", i);
@@ -58,14 +60,16 @@ void append_decoded(std::string& out, std::string_view text) {
   out.append(text.substr(i));
 }
 
+namespace {
+
 // The text of a string item: its own <t> and the <t> of each rich-text run;
 // phonetic hints are not part of it.
 std::string item_text(const pugi::xml_node item) {
   std::string text;
   for (const pugi::xml_node child : item.children()) {
     const char* name = child.name();
-    if (std::strcmp(name, "t") == 0) append_decoded(text, child.text().get());
-    else if (std::strcmp(name, "r") == 0) append_decoded(text, child.child("t").text().get());
+    if (std::strcmp(name, "t") == 0) append_workbook_text(text, child.text().get());
+    else if (std::strcmp(name, "r") == 0) append_workbook_text(text, child.child("t").text().get());
   }
   return text;
 }
@@ -82,26 +86,8 @@ std::optional<uint32_t> parse_number(std::string_view digits) {
   return value;
 }
 
-uint32_t row_number(std::string_view digits, std::string_view reference) {
-  const std::optional<uint32_t> row = parse_number(digits);
-  if (!row || *row < 1 || *row > kMaxRows)
-    throw TableError("cell reference " + std::string(reference) + " is out of range");
-  return *row;
-}
-
-struct Reference {
-  uint32_t row;     // from 1
-  uint32_t column;  // from 1
-};
-
-Reference parse_reference(std::string_view reference) {
-  std::size_t i = 0;
-  uint32_t column = 0;
-  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && column <= kMaxColumns)
-    column = column * 26 + static_cast<uint32_t>(reference[i++] - 'A' + 1);
-  if (column < 1 || column > kMaxColumns)
-    throw TableError("cell reference " + std::string(reference) + " is out of range");
-  return {row_number(reference.substr(i), reference), column};
+void out_of_range(std::string_view what) {
+  throw TableError("cell reference " + std::string(what) + " is out of range");
 }
 
 std::optional<DateTime> serial_date(double serial, bool date1904) {
@@ -131,58 +117,6 @@ std::optional<DateTime> iso_date(std::string_view text) {
   }
 }
 
-class CellReader {
- public:
-  CellReader(const SheetContext& context, TextStore& store) : context_(context), store_(store) {}
-
-  Cell value(const pugi::xml_node c, std::string_view reference) const {
-    const std::string_view type = c.attribute("t").value();
-    if (type == "inlineStr") return text_cell(item_text(c.child("is")));
-    const std::string_view v = c.child("v").text().get();
-    if (type == "s") return shared_string(v, reference);
-    if (type == "str") return text_cell(v);
-    if (type == "b") return v.empty() ? Cell() : Cell::of_boolean(v != "0");
-    if (type == "e") return Cell();
-    if (type == "d") {
-      if (const std::optional<DateTime> date = iso_date(v)) return Cell::of_date_time(*date);
-      return text_cell(v);
-    }
-    return number(v, c.attribute("s").as_uint(), reference);
-  }
-
- private:
-  Cell text_cell(std::string_view text) const {
-    return text.empty() ? Cell() : Cell::of_text(stored_text(text, store_));
-  }
-
-  Cell shared_string(std::string_view v, std::string_view reference) const {
-    const std::optional<uint32_t> index = parse_number(v);
-    if (!index || *index >= context_.shared_strings.size())
-      throw TableError("cell " + std::string(reference) + " names shared string " + std::string(v) +
-                       ", out of range");
-    const std::string_view text = context_.shared_strings[*index];
-    return text.empty() ? Cell() : Cell::of_text(text);
-  }
-
-  Cell number(std::string_view v, unsigned style, std::string_view reference) const {
-    if (v.empty()) return Cell();
-    const NumberForm form = number_form(v);
-    if (form == NumberForm::none)
-      throw TableError("cell " + std::string(reference) + " holds no number: " + std::string(v));
-    const double value = real_value(v);
-    if (style < context_.date_styles.size() && context_.date_styles[style])
-      if (const std::optional<DateTime> date = serial_date(value, context_.date1904)) return Cell::of_date_time(*date);
-    if (form == NumberForm::whole) return Cell::of_integer(whole_value(v));
-    // 2^63 is exact as a double; below it every whole double fits.
-    if (std::trunc(value) == value && std::fabs(value) < 9223372036854775808.0)
-      return Cell::of_integer(static_cast<int64_t>(value));
-    return Cell::of_real(value);
-  }
-
-  const SheetContext& context_;
-  TextStore& store_;
-};
-
 }  // namespace
 
 std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part, TextStore& store) {
@@ -191,31 +125,66 @@ std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part
   return texts;
 }
 
-std::vector<XlsxCell> read_sheet_cells(const pugi::xml_document& sheet, const SheetContext& context,
-                                       TextStore& store) {
-  const CellReader reader(context, store);
-  std::vector<XlsxCell> cells;
-  uint32_t row = 0;
-  for (const pugi::xml_node row_node : sheet.child("worksheet").child("sheetData").children("row")) {
-    const pugi::xml_attribute row_attribute = row_node.attribute("r");
-    row = row_attribute ? row_number(row_attribute.value(), row_attribute.value()) : row + 1;
-    if (row > kMaxRows) throw TableError("row " + std::to_string(row) + " is out of range");
-    uint32_t column = 0;
-    for (const pugi::xml_node c : row_node.children("c")) {
-      const std::string_view ref = c.attribute("r").value();
-      uint32_t cell_row = row;
-      if (!ref.empty()) {
-        const Reference at = parse_reference(ref);
-        cell_row = at.row;
-        column = at.column;
-      } else if (++column > kMaxColumns) {
-        throw TableError("cell after column XFD in row " + std::to_string(row));
-      }
-      const Cell cell = reader.value(c, ref.empty() ? row_node.attribute("r").value() : ref);
-      if (!cell.is_missing()) cells.push_back({cell_row - 1, column - 1, cell});
-    }
+CellReference parse_reference(std::string_view reference) {
+  std::size_t i = 0;
+  uint32_t column = 0;
+  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && column <= kMaxColumns)
+    column = column * 26 + static_cast<uint32_t>(reference[i++] - 'A' + 1);
+  const std::optional<uint32_t> row = parse_number(reference.substr(i));
+  if (column < 1 || column > kMaxColumns || !row || *row < 1 || *row > kMaxRows) out_of_range(reference);
+  return {*row, column};
+}
+
+uint32_t parse_row_number(std::string_view digits) {
+  const std::optional<uint32_t> row = parse_number(digits);
+  if (!row || *row < 1 || *row > kMaxRows) throw TableError("row " + std::string(digits) + " is out of range");
+  return *row;
+}
+
+Cell CellValues::value(const RawCell& raw) const {
+  if (raw.type == "inlineStr") return text_cell(raw.inline_text);
+  if (raw.type == "s") return shared_string(raw);
+  if (raw.type == "str") return text_cell(raw.value);
+  if (raw.type == "b") return raw.value.empty() ? Cell() : Cell::of_boolean(raw.value != "0");
+  if (raw.type == "e") return Cell();
+  if (raw.type == "d") {
+    if (const std::optional<DateTime> date = iso_date(raw.value)) return Cell::of_date_time(*date);
+    return text_cell(raw.value);
   }
-  return cells;
+  return number(raw);
+}
+
+Cell CellValues::text_cell(std::string_view text) const {
+  if (text.empty()) return Cell();
+  if (text.find("_x") == std::string_view::npos) return Cell::of_text(stored_text(text, store_));
+  std::string decoded;
+  append_workbook_text(decoded, text);
+  return Cell::of_text(stored_text(decoded, store_));
+}
+
+Cell CellValues::shared_string(const RawCell& raw) const {
+  const std::optional<uint32_t> index = parse_number(raw.value);
+  if (!index || *index >= context_.shared_strings.size())
+    throw TableError("cell " + std::string(raw.reference) + " names shared string " + std::string(raw.value) +
+                     ", out of range");
+  const std::string_view text = context_.shared_strings[*index];
+  return text.empty() ? Cell() : Cell::of_text(text);
+}
+
+Cell CellValues::number(const RawCell& raw) const {
+  const std::string_view v = raw.value;
+  if (v.empty()) return Cell();
+  const NumberForm form = number_form(v);
+  if (form == NumberForm::none)
+    throw TableError("cell " + std::string(raw.reference) + " holds no number: " + std::string(v));
+  const double value = real_value(v);
+  if (raw.style < context_.date_styles.size() && context_.date_styles[raw.style])
+    if (const std::optional<DateTime> date = serial_date(value, context_.date1904)) return Cell::of_date_time(*date);
+  if (form == NumberForm::whole) return Cell::of_integer(whole_value(v));
+  // 2^63 is exact as a double; below it every whole double fits.
+  if (std::trunc(value) == value && std::fabs(value) < 9223372036854775808.0)
+    return Cell::of_integer(static_cast<int64_t>(value));
+  return Cell::of_real(value);
 }
 
 }  // namespace parvela::table

@@ -17,24 +17,50 @@ namespace parvela::table {
 // into `store`. Throws TableError for a text that is not valid UTF-8.
 std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part, TextStore& store);
 
-struct XlsxCell {
-  uint32_t row = 0;     // from 0
-  uint32_t column = 0;  // from 0
-  Cell cell;
-};
-
 struct SheetContext {
   std::vector<std::string_view> shared_strings;
   std::vector<bool> date_styles;  // by style index
   bool date1904 = false;
 };
 
-// Every non-empty cell of the worksheet, placed by its reference (or after
-// its left neighbour when it has none). Error cells and empty texts are
-// left out as missing. Throws TableError for a reference past the sheet's
-// limits (XFD1048576), a shared-string index out of range, or a numeric cell
-// that holds no number. Inline texts are copied into `store`.
-std::vector<XlsxCell> read_sheet_cells(const pugi::xml_document& sheet, const SheetContext& context,
-                                       TextStore& store);
+// A cell reference such as "C7", both parts from 1. Throws TableError past
+// the sheet's limits (XFD1048576) or when malformed.
+struct CellReference {
+  uint32_t row;
+  uint32_t column;
+};
+CellReference parse_reference(std::string_view reference);
+// A row number of a <row r="..."> attribute, checked the same way.
+uint32_t parse_row_number(std::string_view digits);
+
+// The parts of one <c> element, as the sheet scanner collects them.
+struct RawCell {
+  std::string_view type;       // the t attribute
+  unsigned style = 0;          // the s attribute
+  std::string_view value;      // the text of <v>
+  std::string_view inline_text;  // the text of <is>, runs joined
+  std::string_view reference;  // for error texts
+};
+
+// Turns raw cells into values. Error cells and empty texts give missing
+// cells. Throws TableError for a shared-string index out of range or a
+// numeric cell that holds no number. Texts of the sheet are copied into the
+// store.
+class CellValues {
+ public:
+  CellValues(const SheetContext& context, TextStore& store) : context_(context), store_(store) {}
+  Cell value(const RawCell& raw) const;
+
+ private:
+  Cell text_cell(std::string_view text) const;
+  Cell shared_string(const RawCell& raw) const;
+  Cell number(const RawCell& raw) const;
+
+  const SheetContext& context_;
+  TextStore& store_;
+};
+
+// Joins the _xHHHH_ escapes of workbook texts into `out`.
+void append_workbook_text(std::string& out, std::string_view text);
 
 }  // namespace parvela::table

@@ -1,0 +1,16 @@
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "table/csv_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (const char separator : {',', '\t'}) {
+    try {
+      parvela::fuzz::check_table(parvela::table::read_csv(bytes, separator));
+    } catch (const parvela::table::TableError&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,69 @@
+// Writes the starting corpora of the fuzz targets into <dir>/csv,
+// <dir>/gzip_csv and <dir>/xlsx: small valid inputs that reach every branch
+// of the readers' formats, so the fuzzer mutates from there.
+#include <libdeflate.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "xlsx_reader_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using parvela::table::testing::workbook_parts;
+using parvela::table::testing::xlsxwriter_workbook;
+using parvela::table::testing::zip_archive;
+
+void write(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string gzip(const std::string& text) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  std::string out(libdeflate_gzip_compress_bound(c, text.size()), '\0');
+  out.resize(libdeflate_gzip_compress(c, text.data(), text.size(), out.data(), out.size()));
+  libdeflate_free_compressor(c);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const fs::path dir = argv[1];
+  for (const char* sub : {"csv", "gzip_csv", "xlsx"}) fs::create_directories(dir / sub);
+
+  const std::vector<std::string> csvs = {
+      "소재지,지번,해당층,보증금\n서울특별시 강남구 역삼동,123-4,3,5000\n서울특별시 강남구 삼성동,12,-1,\n",
+      "\xEF\xBB\xBF" "a,b\r\n\"x, \"\"y\"\"\",1.5e3\r\n\"two\nlines\",+7\r\n",
+      "a\tb\tc\n1\t\t3\nNA\t2\n",
+  };
+  for (std::size_t i = 0; i < csvs.size(); ++i) {
+    write(dir / "csv" / ("seed" + std::to_string(i)), csvs[i]);
+    write(dir / "gzip_csv" / ("seed" + std::to_string(i)), gzip(csvs[i]) + gzip("x,y\n"));
+  }
+
+  write(dir / "xlsx" / "written", xlsxwriter_workbook([](lxw_workbook* wb) {
+          lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+          lxw_format* date = workbook_add_format(wb);
+          format_set_num_format(date, "yyyy-mm-dd");
+          worksheet_write_string(ws, 0, 0, "주소", nullptr);
+          worksheet_write_number(ws, 0, 1, 0, nullptr);
+          worksheet_write_string(ws, 1, 0, "역삼동 123-4", nullptr);
+          worksheet_write_number(ws, 1, 1, 45000, date);
+          worksheet_write_boolean(ws, 2, 1, 1, nullptr);
+        }));
+  write(dir / "xlsx" / "crafted",
+        zip_archive(workbook_parts(
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>d</t></is></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>1.5</v></c><c t=\"e\"><v>#N/A</v></c>"
+            "<c t=\"b\"><v>1</v></c><c t=\"str\"><v>s</v></c><c t=\"d\"><v>2024-03-05T10:00:00</v></c></row>",
+            "<si><t>a_x000D_b</t></si><si><r><t>x</t></r><r><t>y</t></r><rPh><t>z</t></rPh></si>",
+            "<numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
+            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>",
+            "<workbookPr date1904=\"1\"/>")));
+  return 0;
+}

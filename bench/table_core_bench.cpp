@@ -9,6 +9,7 @@
 #include "table/condition.h"
 #include "table/join.h"
 #include "table/number_view.h"
+#include "table/regex.h"
 #include "table/select.h"
 #include "table/table.h"
 
@@ -157,6 +158,34 @@ void BM_RangeFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeFilter<range_by_columns>)->Name("BM_RangeFilterByColumns")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeFilter<range_by_rows>)->Name("BM_RangeFilterByRows")->Unit(benchmark::kMillisecond);
+
+// Descriptions of about 300 Korean characters (some 900 bytes of UTF-8).
+Column descriptions(std::mt19937& rng) {
+  static const char* kWords[] = {"역세권", "코너", "주차", "가능", "대로변", "신축", "인테리어", "엘리베이터",
+                                 "사무실", "상가", "층고", "채광", "좋은", "위치", "즉시", "입주"};
+  ColumnBuilder b(kListings);
+  std::string text;
+  for (size_t r = 0; r < kListings; ++r) {
+    text.clear();
+    while (text.size() < 900) text += std::string(kWords[rng() % std::size(kWords)]) + " ";
+    b.append_text(text);
+  }
+  return std::move(b).finish();
+}
+
+void BM_DescriptionWordSearch(benchmark::State& state) {
+  std::mt19937 rng(17);
+  Column texts = descriptions(rng);
+  Regex word("엘리베이터 주차");
+  size_t hits = 0;
+  for (auto _ : state) {
+    Condition found = contains(texts, word);
+    hits = found.count();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_DescriptionWordSearch)->Unit(benchmark::kMillisecond);
 
 void BM_DropDuplicatesKeepLast(benchmark::State& state) {
   std::mt19937 rng(13);

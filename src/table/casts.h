@@ -1,5 +1,5 @@
 // Casts of whole columns. A failing cast names the offending cell and gives
-// no result.
+// no result. Number texts may have white space around them ("3 ").
 #pragma once
 
 #include "table/column.h"

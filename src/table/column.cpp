@@ -6,12 +6,14 @@
 
 namespace parvela::table {
 
-Column Column::integers(std::vector<int64_t> values) { return Column(Data(std::move(values)), {}); }
-Column Column::reals(std::vector<double> values) { return Column(Data(std::move(values)), {}); }
-Column Column::date_times(std::vector<DateTime> values) { return Column(Data(std::move(values)), {}); }
-Column Column::booleans(std::vector<uint8_t> values) { return Column(Data(std::move(values)), {}); }
-Column Column::mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks) {
-  return Column(Data(std::move(cells)), std::move(chunks));
+Column Column::integers(std::vector<int64_t> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
+Column Column::reals(std::vector<double> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
+Column Column::date_times(std::vector<DateTime> values) {
+  return Column(Data(std::move(values)), {}, Utf8::valid);
+}
+Column Column::booleans(std::vector<uint8_t> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
+Column Column::mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks, Utf8 utf8) {
+  return Column(Data(std::move(cells)), std::move(chunks), utf8);
 }
 Column Column::all_missing(size_t rows) { return reals(std::vector<double>(rows, NAN)); }
 
@@ -69,9 +71,9 @@ Column Column::take(std::span<const size_t> rows) const {
         std::vector<Cell> out;
         out.reserve(rows.size());
         for (size_t r : rows) out.push_back(r == kNoRow ? Cell() : Cell::of_boolean(std::get<3>(data_)[r] != 0));
-        return mixed(std::move(out), {});
+        return mixed(std::move(out), {}, Utf8::valid);
       }
-    case ColumnKind::mixed: return mixed(gather(std::get<4>(data_), rows, Cell()), chunks_);
+    case ColumnKind::mixed: return mixed(gather(std::get<4>(data_), rows, Cell()), chunks_, utf8_);
   }
   return Column();
 }

@@ -28,18 +28,23 @@ enum class ColumnKind : uint8_t { integer, real, date_time, boolean, mixed };
 
 inline constexpr DateTime kMissingDateTime{std::numeric_limits<int64_t>::min()};
 
+// Whether every text of a mixed column is known to be valid UTF-8 (readers
+// check their input; operations keep what they were given), so pattern
+// searches may skip checking each text again.
+enum class Utf8 : uint8_t { unchecked, valid };
+
 // The positions of rows to take from a column; kNoRow gives a missing cell.
 inline constexpr size_t kNoRow = std::numeric_limits<size_t>::max();
 
 class Column {
  public:
-  Column() : Column(std::vector<Cell>{}, {}) {}  // empty mixed column
+  Column() : Column(std::vector<Cell>{}, {}, Utf8::valid) {}  // empty mixed column
   static Column integers(std::vector<int64_t> values);
   static Column reals(std::vector<double> values);
   static Column date_times(std::vector<DateTime> values);
   static Column booleans(std::vector<uint8_t> values);
   // `chunks` must hold the bytes of every text cell.
-  static Column mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks);
+  static Column mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks, Utf8 utf8 = Utf8::unchecked);
   // A real column of `rows` missing cells.
   static Column all_missing(size_t rows);
 
@@ -57,6 +62,7 @@ class Column {
   std::span<const uint8_t> boolean_values() const;
   std::span<const Cell> mixed_cells() const;
   const std::vector<TextChunk>& text_chunks() const { return chunks_; }
+  Utf8 utf8() const { return utf8_; }
 
   // The cells at `rows` in that order; kNoRow adds a missing cell (widening
   // an integer or boolean column).
@@ -65,10 +71,12 @@ class Column {
  private:
   using Data = std::variant<std::vector<int64_t>, std::vector<double>, std::vector<DateTime>,
                             std::vector<uint8_t>, std::vector<Cell>>;
-  Column(Data data, std::vector<TextChunk> chunks) : data_(std::move(data)), chunks_(std::move(chunks)) {}
+  Column(Data data, std::vector<TextChunk> chunks, Utf8 utf8)
+      : data_(std::move(data)), chunks_(std::move(chunks)), utf8_(utf8) {}
 
   Data data_;
   std::vector<TextChunk> chunks_;
+  Utf8 utf8_;
 };
 
 // Row access is on every hot path (keys, filters), so it is inline.
@@ -159,6 +167,7 @@ class ColumnBuilder {
   TextStore store_;
   std::vector<TextChunk> shared_chunks_;
   const void* last_chunk_ = nullptr;
+  bool texts_valid_ = true;  // every text copied or shared so far is valid UTF-8
 };
 
 }  // namespace parvela::table

@@ -1,5 +1,7 @@
 #include "table/column.h"
 
+#include "table/text_utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,7 +115,12 @@ void ColumnBuilder::append(const Cell& cell) {
     case State::date_time: date_times_.push_back(cell.is_missing() ? kMissingDateTime : cell.date_time()); return;
     case State::boolean: booleans_.push_back(cell.boolean() ? 1 : 0); return;
     case State::mixed:
-      cells_.push_back(cell.kind() == CellKind::text ? Cell::of_text(store_.add(cell.text())) : cell);
+      if (cell.kind() != CellKind::text) {
+        cells_.push_back(cell);
+        return;
+      }
+      texts_valid_ = texts_valid_ && is_valid_utf8(cell.text());
+      cells_.push_back(Cell::of_text(store_.add(cell.text())));
       return;
   }
 }
@@ -135,12 +142,14 @@ void ColumnBuilder::add_chunk(const TextChunk& chunk) {
 
 void ColumnBuilder::append_shared_text(std::string_view text, const TextChunk& chunk) {
   to_mixed();
+  texts_valid_ = texts_valid_ && is_valid_utf8(text);
   add_chunk(chunk);
   cells_.push_back(Cell::of_text(text));
   ++size_;
 }
 
 void ColumnBuilder::share_chunks_of(const Column& column) {
+  texts_valid_ = texts_valid_ && column.utf8() == Utf8::valid;
   for (const TextChunk& chunk : column.text_chunks()) add_chunk(chunk);
 }
 
@@ -174,7 +183,8 @@ Column ColumnBuilder::finish() && {
     case State::mixed: break;
   }
   std::vector<TextChunk> own = store_.chunks();
-  return Column::mixed(std::move(cells_), merge_chunks(own, shared_chunks_));
+  return Column::mixed(std::move(cells_), merge_chunks(own, shared_chunks_),
+                       texts_valid_ ? Utf8::valid : Utf8::unchecked);
 }
 
 }  // namespace parvela::table

@@ -59,10 +59,11 @@ Regex::~Regex() = default;
 Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
-bool Regex::search(std::string_view subject) const {
+bool Regex::search(std::string_view subject, Utf8 utf8) const {
   // An empty text may come without bytes behind it; the library wants some.
   const char* bytes = subject.data() ? subject.data() : "";
-  int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(bytes), subject.size(), 0, 0,
+  uint32_t options = utf8 == Utf8::valid ? PCRE2_NO_UTF_CHECK : 0;
+  int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(bytes), subject.size(), 0, options,
                        compiled_->match, compiled_->context);
   if (rc >= 0) return true;
   if (rc == PCRE2_ERROR_NOMATCH || (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21)) return false;
@@ -73,7 +74,7 @@ Condition contains(const Column& column, const Regex& pattern) {
   if (column.kind() != ColumnKind::mixed) throw TableError("pattern search on a column without texts");
   std::span<const Cell> cells = column.mixed_cells();
   return Condition::where(cells.size(), [&](size_t r) {
-    return cells[r].kind() == CellKind::text && pattern.search(cells[r].text());
+    return cells[r].kind() == CellKind::text && pattern.search(cells[r].text(), column.utf8());
   });
 }
 

@@ -22,8 +22,10 @@ class Regex {
   Regex(Regex&&) noexcept;
   Regex& operator=(Regex&&) noexcept;
 
-  // Whether the pattern occurs anywhere in `subject`.
-  bool search(std::string_view subject) const;
+  // Whether the pattern occurs anywhere in `subject`. A subject known to be
+  // valid UTF-8 skips the library's check of it, most of the cost of a
+  // search through long texts.
+  bool search(std::string_view subject, Utf8 utf8 = Utf8::unchecked) const;
   const std::string& pattern() const { return pattern_; }
 
  private:

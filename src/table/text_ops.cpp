@@ -26,7 +26,8 @@ Column pieces_of(const Column& column, Piece&& piece) {
     if (c.kind() == CellKind::text) p = piece(c.text());
     out.push_back(p ? Cell::of_text(*p) : Cell());
   }
-  return Column::mixed(std::move(out), column.text_chunks());
+  // Pieces cut at code point boundaries are as valid as their texts.
+  return Column::mixed(std::move(out), column.text_chunks(), column.utf8());
 }
 
 std::optional<std::string_view> word_split_at_spaces(std::string_view text, size_t k) {

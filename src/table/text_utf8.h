@@ -6,6 +6,10 @@
 
 namespace parvela::table {
 
+// Well-formed UTF-8: no stray continuation bytes, overlong forms,
+// surrogates or code points beyond U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
 // The byte length of the first `n` code points of `text` (all of it when
 // shorter). A byte that does not start a code point counts as one.
 size_t prefix_bytes(std::string_view text, size_t n);

@@ -16,14 +16,14 @@ using namespace fixtures;
 
 TEST(ToInteger, TruncatesTowardZeroAndReadsWholeNumberTexts) {
   EXPECT_EQ(texts_of(to_integer(reals({30.9, -0.5, -30.9, 1e15}))), (Texts{"30", "0", "-30", "1000000000000000"}));
-  Column from_texts = to_integer(mixed({"3", "-12", "+4", 7, 2.5}));
+  Column from_texts = to_integer(mixed({"3", "-12", "+4", 7, 2.5, " 5 "}));
   EXPECT_EQ(from_texts.kind(), ColumnKind::integer);
-  EXPECT_EQ(texts_of(from_texts), (Texts{"3", "-12", "4", "7", "2"}));
+  EXPECT_EQ(texts_of(from_texts), (Texts{"3", "-12", "4", "7", "2", "5"}));
 }
 
 TEST(ToInteger, FailsOnMissingInfiniteAndOtherTexts) {
   for (const Column& bad : {reals({1, NAN}), reals({INFINITY}), reals({1e19}), mixed({"3.5"}), mixed({"지하1"}),
-                            mixed({" 3"}), mixed({Value()}), mixed({"99999999999999999999"})}) {
+                            mixed({"3 4"}), mixed({"+-3"}), mixed({Value()}), mixed({"99999999999999999999"})}) {
     EXPECT_THROW(to_integer(bad), TableError) << texts_of(bad).back();
   }
 }
@@ -33,7 +33,8 @@ TEST(ToReal, ConvertsNumbersAndDecimalTexts) {
   EXPECT_EQ(r.kind(), ColumnKind::real);
   EXPECT_EQ(texts_of(r), (Texts{"85.5", "9999.0", "nan", "3.0", "-0.5", "1000.0"}));
   EXPECT_EQ(texts_of(to_real(ints({9007199254740993}))), (Texts{"9007199254740992.0"}));
-  for (const char* bad : {"12-1", "-", "inf", "nan", "1e", "", "85.5㎡"})
+  EXPECT_EQ(texts_of(to_real(mixed({"85.5 "}))), (Texts{"85.5"}));
+  for (const char* bad : {"12-1", "-", "inf", "nan", "1e", "", " ", "85.5㎡", "1.2.3"})
     EXPECT_THROW(to_real(mixed({bad})), TableError) << bad;
 }
 

@@ -4,6 +4,7 @@
 
 #include "table/regex.h"
 #include "table/text_ops.h"
+#include "table/text_utf8.h"
 #include "table_builders.h"
 
 namespace parvela::table {
@@ -109,6 +110,29 @@ TEST(Regex, InvalidUtf8SubjectDoesNotMatch) {
   EXPECT_FALSE(any.search("\xff\xfe"));
   EXPECT_TRUE(any.search("가"));
   EXPECT_FALSE(any.search(""));
+}
+
+TEST(Utf8, WellFormedTexts) {
+  for (const char* good : {"", "abc", "가나다", "€", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"})
+    EXPECT_TRUE(is_valid_utf8(good)) << good;
+  for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                          "\xE2\x82", "a\xE2\x82\xAC" "b\xC3"})
+    EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+}
+
+TEST(Utf8, ColumnsKnowWhetherTheirTextsAreCheckedAndOperationsKeepIt) {
+  Column valid = mixed({"역삼동 1-1", Value()});
+  EXPECT_EQ(valid.utf8(), Utf8::valid);
+  EXPECT_EQ(drop_last_character(valid).utf8(), Utf8::valid);
+  EXPECT_EQ(word_at_white_space(valid, 0).utf8(), Utf8::valid);
+  EXPECT_EQ(replace_text(valid, "1", "2").utf8(), Utf8::valid);
+  EXPECT_EQ(replace_text(valid, "1", "\xff").utf8(), Utf8::unchecked);
+
+  Column invalid = mixed({"\xff가", "가"});
+  EXPECT_EQ(invalid.utf8(), Utf8::unchecked);
+  EXPECT_EQ(rows_of(contains(invalid, "가")), (Rows{0, 1}));
+  std::vector<size_t> second{1};
+  EXPECT_EQ(invalid.take(second).utf8(), Utf8::unchecked);
 }
 
 }  // namespace

@@ -12,10 +12,17 @@ struct KeyColumns {
   std::vector<const Column*> right;
 };
 
+// Whether the column holds a number (or, with numbers false, a text); a
+// column of missing cells holds neither, whatever its kind.
 bool holds(const Column& column, bool numbers) {
-  if (column.kind() != ColumnKind::mixed) return numbers ? column.is_numeric() && column.size() > 0 : false;
-  for (const Cell& c : column.mixed_cells())
-    if (numbers ? c.is_number() : c.kind() == CellKind::text) return true;
+  if (column.kind() == ColumnKind::mixed) {
+    for (const Cell& c : column.mixed_cells())
+      if (numbers ? c.is_number() : c.kind() == CellKind::text) return true;
+    return false;
+  }
+  if (!numbers || !column.is_numeric()) return false;
+  for (size_t r = 0; r < column.size(); ++r)
+    if (!column.is_missing(r)) return true;
   return false;
 }
 

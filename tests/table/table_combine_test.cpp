@@ -113,6 +113,12 @@ TEST(Join, FailsWithoutSharedColumnOrOnNumbersAgainstTexts) {
   EXPECT_THROW(right_join(texts, a), TableError);
 }
 
+TEST(Join, AllMissingNumberKeyMeetsTextKeyOnlyAtMissingCells) {
+  Table left({{"지번", mixed({"1-1", Value()})}});
+  Table right({{"지번", reals({NAN})}, {"v", ints({7})}});
+  EXPECT_EQ(texts_of(left_join(left, right).column("v")), (Texts{"nan", "7.0"}));
+}
+
 TEST(Join, TextNeverMatchesNumberInMixedKeys) {
   Table left({{"k", mixed({"3", 3})}});
   Table right({{"k", mixed({3.0})}, {"v", ints({1})}});

@@ -4,7 +4,7 @@
 
 namespace parvela::table {
 
-Table build_from_values(std::span<const Value> values) {
+Table build_from_values(const std::vector<Value>& values) {
   if (values.empty()) return Table();
   ColumnBuilder builder(values.size());
   for (const Value& v : values) builder.append(v);
@@ -23,7 +23,7 @@ const Value* value_of(const Record& record, const ColumnName& name) {
 
 }  // namespace
 
-Table build_from_records(std::span<const Record> records) {
+Table build_from_records(const std::vector<Record>& records) {
   std::vector<ColumnName> names;
   for (const Record& record : records)
     for (const auto& entry : record)

@@ -38,7 +38,7 @@ Column concatenated_column(std::span<const Table> tables, const ColumnName& name
 
 }  // namespace
 
-Table concatenate(std::span<const Table> tables, Labels labels) {
+Table concatenate(const std::vector<Table>& tables, Labels labels) {
   size_t rows = total_rows(tables);
   std::vector<NamedColumn> columns;
   for (const ColumnName& name : union_of_names(tables))

@@ -4,7 +4,7 @@
 // add no rows (their columns still count); tables without columns add nothing.
 #pragma once
 
-#include <span>
+#include <vector>
 
 #include "table/table.h"
 
@@ -12,6 +12,6 @@ namespace parvela::table {
 
 enum class Labels { keep, renumber };
 
-Table concatenate(std::span<const Table> tables, Labels labels);
+Table concatenate(const std::vector<Table>& tables, Labels labels);
 
 }  // namespace parvela::table

@@ -69,7 +69,7 @@ Condition compare(const Column& a, Comparison op, const Column& b) {
   return Condition::where(a.size(), [&](size_t r) { return compare_cells(a.cell(r), op, b.cell(r)); });
 }
 
-Condition is_one_of(const Column& column, std::span<const Value> values) {
+Condition is_one_of(const Column& column, const std::vector<Value>& values) {
   std::vector<Cell> cells;
   for (const Value& v : values)
     if (!v.is_missing()) cells.push_back(v.cell());

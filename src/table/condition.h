@@ -46,6 +46,6 @@ Condition compare(const Column& column, Comparison op, const Value& value);
 Condition compare(const Column& a, Comparison op, const Column& b);
 
 // Whether each cell equals one of `values`; false for a missing cell.
-Condition is_one_of(const Column& column, std::span<const Value> values);
+Condition is_one_of(const Column& column, const std::vector<Value>& values);
 
 }  // namespace parvela::table

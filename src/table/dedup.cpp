@@ -31,7 +31,7 @@ std::vector<size_t> first_of_kind(std::span<const Column* const> columns, size_t
 
 }  // namespace
 
-Table drop_duplicates(const Table& table, std::span<const ColumnName> names, Keep keep) {
+Table drop_duplicates(const Table& table, const std::vector<ColumnName>& names, Keep keep) {
   size_t n = table.row_count();
   std::vector<size_t> first = first_of_kind(table.columns_named(names), n);
   std::vector<size_t> last(n);

@@ -11,7 +11,7 @@ Table filter(const Table& table, const Condition& condition) {
   return table.take_rows(rows);
 }
 
-Table drop_incomplete(const Table& table, std::span<const ColumnName> names) {
+Table drop_incomplete(const Table& table, const std::vector<ColumnName>& names) {
   std::vector<const Column*> columns = table.columns_named(names);
   return filter(table, Condition::where(table.row_count(), [&](size_t r) {
                   for (const Column* c : columns)

@@ -49,7 +49,7 @@ bool key_before(std::span<const Column* const> keys, size_t a, size_t b) {
 
 }  // namespace
 
-std::vector<Group> group_by(const Table& table, std::span<const ColumnName> names) {
+std::vector<Group> group_by(const Table& table, const std::vector<ColumnName>& names) {
   if (names.empty()) throw TableError("grouping needs at least one key column");
   std::vector<const Column*> keys = table.columns_named(names);
   std::vector<std::vector<size_t>> groups = rows_by_key(keys, table.row_count());

@@ -4,7 +4,6 @@
 // within a group rows keep table order.
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "table/table.h"
@@ -17,6 +16,6 @@ struct Group {
 };
 
 // Fails when a key column is absent or no key is given.
-std::vector<Group> group_by(const Table& table, std::span<const ColumnName> keys);
+std::vector<Group> group_by(const Table& table, const std::vector<ColumnName>& keys);
 
 }  // namespace parvela::table

@@ -11,13 +11,13 @@ std::vector<int64_t> labels_of(const Table& table) { return {table.labels().begi
 
 }  // namespace
 
-Table select_columns(const Table& table, std::span<const ColumnName> names) {
+Table select_columns(const Table& table, const std::vector<ColumnName>& names) {
   std::vector<NamedColumn> columns;
   for (const ColumnName& name : names) columns.push_back({name, table.column(name)});
   return Table(std::move(columns), labels_of(table));
 }
 
-Table reframe(const Table& table, std::span<const ColumnName> names) {
+Table reframe(const Table& table, const std::vector<ColumnName>& names) {
   std::vector<NamedColumn> columns;
   for (const ColumnName& name : names) {
     const Column* c = table.find(name);
@@ -34,7 +34,7 @@ Table rename_column(const Table& table, const ColumnName& from, const ColumnName
   return Table(std::move(columns), labels_of(table));
 }
 
-Table drop_columns(const Table& table, std::span<const ColumnName> names) {
+Table drop_columns(const Table& table, const std::vector<ColumnName>& names) {
   for (const ColumnName& name : names) table.column(name);
   std::vector<NamedColumn> columns;
   for (const NamedColumn& c : table.columns())

@@ -1,7 +1,7 @@
 // Keeping and dropping rows. Survivors keep their order and labels.
 #pragma once
 
-#include <span>
+#include <vector>
 
 #include "table/condition.h"
 #include "table/table.h"
@@ -12,12 +12,12 @@ namespace parvela::table {
 Table filter(const Table& table, const Condition& condition);
 
 // The rows without a missing cell in `names` (in every column when empty).
-Table drop_incomplete(const Table& table, std::span<const ColumnName> names = {});
+Table drop_incomplete(const Table& table, const std::vector<ColumnName>& names = {});
 
 enum class Keep { first, last };
 
 // One row of each set of rows equal in `names` (every column when empty;
 // missing equals missing): the earliest or the latest.
-Table drop_duplicates(const Table& table, std::span<const ColumnName> names, Keep keep);
+Table drop_duplicates(const Table& table, const std::vector<ColumnName>& names, Keep keep);
 
 }  // namespace parvela::table

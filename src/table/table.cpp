@@ -50,7 +50,7 @@ const Column& Table::column(const ColumnName& name) const {
   throw TableError("no column " + name.display());
 }
 
-std::vector<const Column*> Table::columns_named(std::span<const ColumnName> names) const {
+std::vector<const Column*> Table::columns_named(const std::vector<ColumnName>& names) const {
   std::vector<const Column*> out;
   if (names.empty()) {
     for (const NamedColumn& c : columns_) out.push_back(&c.column);

@@ -41,7 +41,7 @@ class Table {
   const Column* find(const ColumnName& name) const;
   // The columns of `names` in that order, every column when `names` is
   // empty; fails when one is absent.
-  std::vector<const Column*> columns_named(std::span<const ColumnName> names) const;
+  std::vector<const Column*> columns_named(const std::vector<ColumnName>& names) const;
   // Replaces the column of that name in its place, or appends a new one.
   // Fails when its length is not the row count (a table without columns
   // takes the length of the first column and labels 0..n-1).

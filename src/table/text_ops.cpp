@@ -116,7 +116,7 @@ Column replace_text(const Column& column, std::string_view from, std::string_vie
   return std::move(builder).finish();
 }
 
-Column join_texts(std::span<const Column* const> parts, std::string_view separator) {
+Column join_texts(const std::vector<const Column*>& parts, std::string_view separator) {
   if (parts.empty()) throw TableError("no texts to join");
   size_t rows = parts.front()->size();
   for (const Column* p : parts) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <vector>
 #include <string_view>
 
 #include "table/column.h"
@@ -33,6 +33,6 @@ Column replace_text(const Column& column, std::string_view from, std::string_vie
 
 // The texts of the columns, row by row, with `separator` between them;
 // missing when any part is missing; fails when a part is a number.
-Column join_texts(std::span<const Column* const> parts, std::string_view separator);
+Column join_texts(const std::vector<const Column*>& parts, std::string_view separator);
 
 }  // namespace parvela::table

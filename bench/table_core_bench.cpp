@@ -173,19 +173,22 @@ Column descriptions(std::mt19937& rng) {
   return std::move(b).finish();
 }
 
-void BM_DescriptionWordSearch(benchmark::State& state) {
+// Two words, the second searched only where the first matched; a plain word
+// and a pattern with a look-ahead.
+void BM_DescriptionTwoWordSearch(benchmark::State& state) {
   std::mt19937 rng(17);
   Column texts = descriptions(rng);
-  Regex word("엘리베이터 주차");
+  Regex first(state.range(0) == 0 ? "엘리베이터 주차" : "엘리베이터 (?!주차)");
+  Regex second("신축");
   size_t hits = 0;
   for (auto _ : state) {
-    Condition found = contains(texts, word);
+    Condition found = contains(texts, second, contains(texts, first));
     hits = found.count();
     benchmark::DoNotOptimize(found);
   }
   state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_DescriptionWordSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionTwoWordSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DropDuplicatesKeepLast(benchmark::State& state) {
   std::mt19937 rng(13);

@@ -70,14 +70,26 @@ bool Regex::search(std::string_view subject, Utf8 utf8) const {
   throw TableError("pattern \"" + pattern_ + "\" failed: " + error_text(rc));
 }
 
-Condition contains(const Column& column, const Regex& pattern) {
+namespace {
+
+Condition search_texts(const Column& column, const Regex& pattern, const Condition* among) {
   if (column.kind() != ColumnKind::mixed) throw TableError("pattern search on a column without texts");
+  if (among && among->size() != column.size()) throw TableError("condition does not fit the column");
   std::span<const Cell> cells = column.mixed_cells();
   return Condition::where(cells.size(), [&](size_t r) {
-    return cells[r].kind() == CellKind::text && pattern.search(cells[r].text(), column.utf8());
+    return (!among || (*among)[r]) && cells[r].kind() == CellKind::text &&
+           pattern.search(cells[r].text(), column.utf8());
   });
 }
 
+}  // namespace
+
+Condition contains(const Column& column, const Regex& pattern) { return search_texts(column, pattern, nullptr); }
+
 Condition contains(const Column& column, std::string_view pattern) { return contains(column, Regex(pattern)); }
+
+Condition contains(const Column& column, const Regex& pattern, const Condition& among) {
+  return search_texts(column, pattern, &among);
+}
 
 }  // namespace parvela::table

@@ -38,5 +38,8 @@ class Regex {
 // missing or non-text cell. Fails on a column without texts.
 Condition contains(const Column& column, const Regex& pattern);
 Condition contains(const Column& column, std::string_view pattern);
+// The same, searching only the rows where `among` holds (false elsewhere):
+// the second and later words of a search look only where the first matched.
+Condition contains(const Column& column, const Regex& pattern, const Condition& among);
 
 }  // namespace parvela::table

@@ -87,6 +87,13 @@ TEST(Contains, PerlSyntaxCaseSensitiveMissingNeverMatches) {
   EXPECT_EQ(rows_of(contains(streets, "-")), (Rows{0, 0, 0, 0, 0}));
 }
 
+TEST(Contains, AmongSearchesOnlyWhereTheConditionHolds) {
+  Column texts = mixed({"주차 신축", "신축", "주차", Value()});
+  Condition first = contains(texts, "주차");
+  EXPECT_EQ(rows_of(contains(texts, Regex("신축"), first)), (Rows{1, 0, 0, 0}));
+  EXPECT_THROW(contains(texts, Regex("신축"), Condition({1})), TableError);
+}
+
 TEST(Regex, InvalidPatternFailsWithTheLibraryMessage) {
   try {
     Regex bad("(unclosed");

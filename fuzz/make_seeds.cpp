@@ -56,11 +56,14 @@ int main(int argc, char** argv) {
           worksheet_write_number(ws, 1, 1, 45000, date);
           worksheet_write_boolean(ws, 2, 1, 1, nullptr);
         }));
-  write(dir / "xlsx" / "crafted",
-        zip_archive(workbook_parts(
-            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>d</t></is></c></row>"
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>d</t></is></c></row>"
             "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>1.5</v></c><c t=\"e\"><v>#N/A</v></c>"
-            "<c t=\"b\"><v>1</v></c><c t=\"str\"><v>s</v></c><c t=\"d\"><v>2024-03-05T10:00:00</v></c></row>",
+            "<c t=\"b\"><v>1</v></c><c t=\"str\"><v>s</v></c><c t=\"d\"><v>2024-03-05T10:00:00</v></c></row>";
+  write(dir / "xlsx" / "sheet",
+        "<worksheet><sheetData>" + rows + "<row><c t=\"inlineStr\"><is><r><t>x</t></r></is></c></row></sheetData></worksheet>");
+  write(dir / "xlsx" / "crafted",
+        zip_archive(workbook_parts(rows,
             "<si><t>a_x000D_b</t></si><si><r><t>x</t></r><r><t>y</t></r><rPh><t>z</t></rPh></si>",
             "<numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
             "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>",

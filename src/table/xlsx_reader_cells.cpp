@@ -64,15 +64,6 @@ namespace {
 
 // The text of a string item: its own <t> and the <t> of each rich-text run;
 // phonetic hints are not part of it.
-std::string item_text(const pugi::xml_node item) {
-  std::string text;
-  for (const pugi::xml_node child : item.children()) {
-    const char* name = child.name();
-    if (std::strcmp(name, "t") == 0) append_workbook_text(text, child.text().get());
-    else if (std::strcmp(name, "r") == 0) append_workbook_text(text, child.child("t").text().get());
-  }
-  return text;
-}
 
 std::string_view stored_text(std::string_view text, TextStore& store) {
   if (invalid_utf8_offset(text) != text.size()) throw TableError("workbook text is not valid UTF-8");
@@ -119,6 +110,25 @@ std::optional<DateTime> iso_date(std::string_view text) {
 
 }  // namespace
 
+std::string_view local_name(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+std::string item_text(const pugi::xml_node item) {
+  std::string text;
+  for (const pugi::xml_node child : item.children()) {
+    const std::string_view name = local_name(child.name());
+    if (name == "t") {
+      append_workbook_text(text, child.text().get());
+    } else if (name == "r") {
+      for (const pugi::xml_node part : child.children())
+        if (local_name(part.name()) == "t") append_workbook_text(text, part.text().get());
+    }
+  }
+  return text;
+}
+
 std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part, TextStore& store) {
   std::vector<std::string_view> texts;
   for (const pugi::xml_node item : part.child("sst").children("si")) texts.push_back(stored_text(item_text(item), store));
@@ -144,7 +154,11 @@ uint32_t parse_row_number(std::string_view digits) {
 Cell CellValues::value(const RawCell& raw) const {
   if (raw.type == "inlineStr") return text_cell(raw.inline_text);
   if (raw.type == "s") return shared_string(raw);
-  if (raw.type == "str") return text_cell(raw.value);
+  if (raw.type == "str") {
+    std::string decoded;
+    append_workbook_text(decoded, raw.value);
+    return text_cell(decoded);
+  }
   if (raw.type == "b") return raw.value.empty() ? Cell() : Cell::of_boolean(raw.value != "0");
   if (raw.type == "e") return Cell();
   if (raw.type == "d") {
@@ -155,11 +169,7 @@ Cell CellValues::value(const RawCell& raw) const {
 }
 
 Cell CellValues::text_cell(std::string_view text) const {
-  if (text.empty()) return Cell();
-  if (text.find("_x") == std::string_view::npos) return Cell::of_text(stored_text(text, store_));
-  std::string decoded;
-  append_workbook_text(decoded, text);
-  return Cell::of_text(stored_text(decoded, store_));
+  return text.empty() ? Cell() : Cell::of_text(stored_text(text, store_));
 }
 
 Cell CellValues::shared_string(const RawCell& raw) const {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct RawCell {
   std::string_view type;       // the t attribute
   unsigned style = 0;          // the s attribute
   std::string_view value;      // the text of <v>
-  std::string_view inline_text;  // the text of <is>, runs joined
+  std::string_view inline_text;  // item_text of <is>
   std::string_view reference;  // for error texts
 };
 
@@ -60,7 +61,14 @@ class CellValues {
   TextStore& store_;
 };
 
-// Joins the _xHHHH_ escapes of workbook texts into `out`.
+// Appends a workbook text to `out` with its _xHHHH_ escapes resolved.
 void append_workbook_text(std::string& out, std::string_view text);
+
+// An element name without its namespace prefix ("x:c" is "c").
+std::string_view local_name(const char* name);
+
+// The text of a string item (<si> or <is>): its own <t> and the <t> of each
+// rich-text run, escapes resolved; phonetic hints are not part of it.
+std::string item_text(pugi::xml_node item);
 
 }  // namespace parvela::table

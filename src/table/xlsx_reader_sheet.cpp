@@ -1,60 +1,45 @@
 #include "table/xlsx_reader_sheet.h"
 
-#include <expat.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <memory>
 
 #include "table/table_error.h"
 
 namespace parvela::table {
 namespace {
 
-// Element names without a namespace prefix ("x:c" is "c").
-std::string_view local_name(const XML_Char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? colon + 1 : name;
-}
-
-const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted) {
-  for (; *attributes; attributes += 2)
-    if (local_name(attributes[0]) == wanted) return attributes[1];
-  return nullptr;
-}
-
 // A sheet may leave cells out, but the table holds every one of them: a few
 // cells placed far apart must not make a huge table.
 constexpr std::size_t kSparseFactor = 16;
 constexpr std::size_t kFreeArea = std::size_t{1} << 20;
+// Rows are parsed in batches of about this many bytes of XML.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+// Longer than "<!DOCTYPE" and than "<sheetData" with a usual prefix.
+constexpr std::size_t kLongestTag = 64;
 
-struct ParserFree {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
-// Follows <row>, <c>, <v> and <is> and hands each finished cell to
-// CellValues. Expat is C: nothing may be thrown through it, so a failure is
-// kept and the parser stopped.
+// Reads the rows of <sheetData> in batches of whole <row> elements, each
+// parsed on its own, so that memory stays at one batch however long the
+// sheet. A row's end tag "</row>" can only be markup there: text and
+// attribute values cannot hold a raw '<'. Were it inside a comment or a CDATA
+// section (Excel writes neither in sheets), the batch would end inside that
+// construct and fail to parse: the workbook is refused, never misread.
 class SheetScanner {
  public:
   SheetScanner(const std::string& name, const SheetContext& context, TextStore& store)
-      : name_(name), values_(context, store), parser_(XML_ParserCreate(nullptr)) {
-    if (!parser_) throw std::bad_alloc();
-    XML_SetUserData(parser_.get(), this);
-    XML_SetElementHandler(parser_.get(), &SheetScanner::on_start, &SheetScanner::on_end);
-    XML_SetCharacterDataHandler(parser_.get(), &SheetScanner::on_text);
-    XML_SetStartDoctypeDeclHandler(parser_.get(), &SheetScanner::on_doctype);
+      : name_(name), values_(context, store) {}
+
+  void feed(std::string_view piece) {
+    if (phase_ == Phase::done) return;  // what follows the rows is of no use
+    pending_.append(piece);
+    if (phase_ == Phase::prolog) find_sheet_data();
+    if (phase_ == Phase::rows && pending_.size() >= kBatchBytes) take_rows(false);
   }
 
-  void feed(std::string_view piece, bool last) {
-    if (XML_Parse(parser_.get(), piece.data(), static_cast<int>(piece.size()), last) == XML_STATUS_OK) return;
-    if (failure_) std::rethrow_exception(failure_);
-    throw TableError("malformed XML in " + name_ + ": " + XML_ErrorString(XML_GetErrorCode(parser_.get())) +
-                     " on line " + std::to_string(XML_GetCurrentLineNumber(parser_.get())));
-  }
-
-  SheetGrid take_grid() {
+  SheetGrid finish() {
+    if (phase_ == Phase::prolog && pending_.find("<!DOCTYPE") != std::string::npos) refuse_doctype();
+    if (phase_ == Phase::rows) take_rows(true);
     SheetGrid grid;
     if (placed_ == 0) return grid;
     for (std::vector<Cell>& column : columns_) {
@@ -66,89 +51,131 @@ class SheetScanner {
   }
 
  private:
-  enum class Capture { none, value, inline_text };
+  enum class Phase { prolog, rows, done };
 
-  static void on_start(void* self, const XML_Char* name, const XML_Char** attributes) {
-    static_cast<SheetScanner*>(self)->guarded([&](SheetScanner& s) { s.start(local_name(name), attributes); });
+  [[noreturn]] void refuse_doctype() const {
+    throw TableError("document type declaration refused in " + name_);
   }
-  static void on_end(void* self, const XML_Char* name) {
-    static_cast<SheetScanner*>(self)->guarded([&](SheetScanner& s) { s.end(local_name(name)); });
-  }
-  static void on_text(void* self, const XML_Char* text, int size) {
-    auto& s = *static_cast<SheetScanner*>(self);
-    if (s.capture_ == Capture::value) s.value_.append(text, static_cast<std::size_t>(size));
-    else if (s.capture_ == Capture::inline_text) s.inline_text_.append(text, static_cast<std::size_t>(size));
-  }
-  static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<SheetScanner*>(self)->guarded([](SheetScanner& s) -> void {
-      throw TableError("document type declaration refused in " + s.name_);
-    });
+  [[noreturn]] void malformed(const std::string& why) const {
+    throw TableError("malformed XML in " + name_ + ": " + why);
   }
 
-  template <typename Step>
-  void guarded(Step step) {
-    try {
-      step(*this);
-    } catch (...) {
-      failure_ = std::current_exception();
-      XML_StopParser(parser_.get(), XML_FALSE);
+  // Skips what comes before the rows; a DOCTYPE can only stand there.
+  void find_sheet_data() {
+    if (pending_.starts_with("\xFF\xFE") || pending_.starts_with("\xFE\xFF"))
+      throw TableError(name_ + " is not UTF-8");
+    const std::size_t tag = sheet_data_tag();
+    const std::size_t prolog_end = tag == std::string::npos ? pending_.size() : tag;
+    if (std::string_view(pending_).substr(0, prolog_end).find("<!DOCTYPE", searched_) != std::string_view::npos)
+      refuse_doctype();
+    // Both searches resume where they left off, a little before, as a tag
+    // may have been cut between two pieces.
+    searched_ = prolog_end > kLongestTag ? prolog_end - kLongestTag : 0;
+    if (tag == std::string::npos) return;
+    const std::size_t close = pending_.find('>', tag);
+    if (close == std::string::npos) return;  // the tag goes on in the next piece
+    prefix_ = pending_.substr(tag + 1, pending_.find("sheetData", tag) - tag - 1);
+    phase_ = pending_[close - 1] == '/' ? Phase::done : Phase::rows;
+    pending_.erase(0, close + 1);
+  }
+
+  // Where the start tag <sheetData ...> (or <x:sheetData ...>) begins.
+  std::size_t sheet_data_tag() const {
+    const std::string_view text = pending_;
+    for (std::size_t at = text.find("sheetData", searched_); at != std::string_view::npos;
+         at = text.find("sheetData", at + 1)) {
+      const std::size_t open = text.rfind('<', at);
+      if (open == std::string_view::npos || at + 9 >= text.size()) continue;
+      const std::string_view prefix = text.substr(open + 1, at - open - 1);
+      const char after = text[at + 9];
+      const bool whole_name = after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' ||
+                              after == '\n';
+      if (whole_name && (prefix.empty() || (prefix.back() == ':' && prefix.find_first_of(" \t\r\n/>!?") ==
+                                                                        std::string_view::npos)))
+        return open;
+    }
+    return std::string_view::npos;
+  }
+
+  void take_rows(bool last) {
+    const std::string end_of_data = "</" + prefix_ + "sheetData>";
+    const std::size_t data_end = pending_.find(end_of_data);
+    std::size_t cut;
+    if (data_end != std::string::npos) {
+      cut = data_end;
+    } else if (last) {
+      cut = pending_.size();
+    } else {
+      const std::string end_of_row = "</" + prefix_ + "row>";
+      const std::size_t row_end = pending_.rfind(end_of_row);
+      if (row_end == std::string::npos) return;
+      cut = row_end + end_of_row.size();
+    }
+    parse_batch(cut);
+    if (data_end != std::string::npos) {
+      phase_ = Phase::done;
+      pending_.clear();
+    } else if (last) {
+      malformed("the sheet data is not closed");
+    } else {
+      pending_.erase(0, cut);
     }
   }
 
-  void start(std::string_view name, const XML_Char** attributes) {
-    if (name == "c") {
-      in_cell_ = true;
-      const XML_Char* ref = attribute(attributes, "r");
-      reference_ = ref ? ref : "";
-      const XML_Char* type = attribute(attributes, "t");
-      type_ = type ? type : "";
-      const XML_Char* style = attribute(attributes, "s");
-      style_ = style ? static_cast<unsigned>(std::strtoul(style, nullptr, 10)) : 0;
-      value_.clear();
-      inline_text_.clear();
-    } else if (name == "row") {
-      const XML_Char* r = attribute(attributes, "r");
-      row_ = r ? parse_row_number(r) : row_ + 1;
-      column_ = 0;
-    } else if (in_cell_ && name == "v") {
-      capture_ = Capture::value;
-    } else if (in_cell_ && name == "rPh") {
-      in_phonetic_ = true;
-    } else if (in_cell_ && name == "t" && !in_phonetic_) {
-      capture_ = Capture::inline_text;
+  void parse_batch(std::size_t size) {
+    if (size == 0) return;
+    pugi::xml_document batch;
+    constexpr unsigned kOptions =
+        pugi::parse_default | pugi::parse_fragment | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result result = batch.load_buffer_inplace(pending_.data(), size, kOptions, pugi::encoding_utf8);
+    if (!result) malformed(result.description());
+    for (const pugi::xml_node node : batch.children()) {
+      if (node.type() == pugi::node_doctype) refuse_doctype();
+      if (node.type() == pugi::node_element && local_name(node.name()) == "row") read_row(node);
     }
   }
 
-  void end(std::string_view name) {
-    if (name == "v" || name == "t") {
-      capture_ = Capture::none;
-    } else if (name == "rPh") {
-      in_phonetic_ = false;
-    } else if (name == "c") {
-      in_cell_ = false;
-      finish_cell();
+  void read_row(const pugi::xml_node row_node) {
+    const pugi::xml_attribute r = row_node.attribute("r");
+    row_ = r ? parse_row_number(r.value()) : row_ + 1;
+    uint32_t column = 0;
+    for (const pugi::xml_node c : row_node.children()) {
+      if (local_name(c.name()) != "c") continue;
+      const std::string_view reference = c.attribute("r").value();
+      uint32_t row = row_;
+      if (!reference.empty()) {
+        const CellReference at = parse_reference(reference);
+        row = at.row;
+        column = at.column;
+      } else if (++column > 16384) {
+        throw TableError("cell after column XFD in row " + std::to_string(row_));
+      }
+      const Cell cell = values_.value(raw_cell(c, reference.empty() ? r.value() : reference));
+      if (!cell.is_missing()) place(row - 1, column - 1, cell);
     }
   }
 
-  void finish_cell() {
-    uint32_t row = row_;
-    if (!reference_.empty()) {
-      const CellReference at = parse_reference(reference_);
-      row = at.row;
-      column_ = at.column;
-    } else if (++column_ > 16384) {
-      throw TableError("cell after column XFD in row " + std::to_string(row_));
+  RawCell raw_cell(const pugi::xml_node c, std::string_view reference) {
+    RawCell raw;
+    raw.type = c.attribute("t").value();
+    raw.style = c.attribute("s").as_uint();
+    raw.reference = reference;
+    for (const pugi::xml_node part : c.children()) {
+      const std::string_view name = local_name(part.name());
+      if (name == "v") {
+        raw.value = part.text().get();
+      } else if (name == "is") {
+        inline_text_ = item_text(part);
+        raw.inline_text = inline_text_;
+      }
     }
-    if (row == 0) throw TableError("cell outside any row in " + name_);
-    const std::string shown = reference_.empty() ? "in row " + std::to_string(row) : std::string();
-    const Cell cell = values_.value({type_, style_, value_, inline_text_, reference_.empty() ? shown : reference_});
-    if (!cell.is_missing()) place(row - 1, column_ - 1, cell);
+    return raw;
   }
 
   void place(uint32_t row, uint32_t column, const Cell& cell) {
     const std::size_t width = std::max<std::size_t>(columns_.size(), column + 1);
     const std::size_t height = std::max<std::size_t>(height_, row + 1);
-    const std::size_t first = placed_ == 0 ? row : std::min(first_row_, row);
+    const std::size_t first = placed_ == 0 ? row : std::min<std::size_t>(first_row_, row);
     if ((height - first) * width > (placed_ + 1) * kSparseFactor + kFreeArea)
       throw TableError("the worksheet is too sparse: " + std::to_string(placed_ + 1) + " cells spread over " +
                        std::to_string(height - first) + " rows and " + std::to_string(width) + " columns");
@@ -163,30 +190,26 @@ class SheetScanner {
 
   const std::string& name_;
   CellValues values_;
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
-  std::exception_ptr failure_;
+  Phase phase_ = Phase::prolog;
+  std::string pending_;
+  std::string prefix_;  // of the sheet's element names, such as "x:"
+  std::size_t searched_ = 0;  // of the prolog
+  std::string inline_text_;
   std::vector<std::vector<Cell>> columns_;
   std::size_t placed_ = 0;
   uint32_t first_row_ = 0;
   uint32_t height_ = 0;
   uint32_t row_ = 0;
-  uint32_t column_ = 0;
-  bool in_cell_ = false;
-  bool in_phonetic_ = false;
-  Capture capture_ = Capture::none;
-  std::string reference_, type_, value_, inline_text_;
-  unsigned style_ = 0;
 };
 
 }  // namespace
 
 SheetGrid read_sheet(XlsxArchive& archive, const std::string& name, const SheetContext& context,
-                                 TextStore& store) {
+                     TextStore& store) {
   SheetScanner scanner(name, context, store);
-  if (!archive.stream(name, [&scanner](std::string_view piece) { scanner.feed(piece, false); }))
+  if (!archive.stream(name, [&scanner](std::string_view piece) { scanner.feed(piece); }))
     throw TableError("the workbook has no worksheet: " + name + " is missing");
-  scanner.feed({}, true);
-  return scanner.take_grid();
+  return scanner.finish();
 }
 
 }  // namespace parvela::table

@@ -135,6 +135,25 @@ TEST(XlsxReader, FirstSheetInWorkbookOrderNotArchiveOrder) {
   EXPECT_TRUE(read_xlsx(zip_archive(parts)).has_column("first"));
 }
 
+TEST(XlsxReader, LongSheetIsReadAcrossBatchesAndPrefixedNames) {
+  std::string rows = "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>번호</x:t></x:is></x:c>"
+                     "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>동</x:t></x:is></x:c></x:row>";
+  constexpr int kRows = 40000;  // a few megabytes of XML
+  for (int i = 1; i <= kRows; ++i)
+    rows += "<x:row r=\"" + std::to_string(i + 1) + "\"><x:c r=\"A" + std::to_string(i + 1) + "\"><x:v>" +
+            std::to_string(i) + "</x:v></x:c><x:c r=\"B" + std::to_string(i + 1) +
+            "\" t=\"inlineStr\"><x:is><x:t>역삼동</x:t></x:is></x:c></x:row>";
+  auto parts = workbook_parts("");
+  parts["xl/worksheets/sheet1.xml"] =
+      "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<x:sheetData>" + rows + "</x:sheetData><x:mergeCells count=\"0\"/></x:worksheet>";
+  const Table t = read_xlsx(zip_archive(parts));
+  ASSERT_EQ(t.row_count(), static_cast<size_t>(kRows));
+  const auto numbers = t.column("번호").integer_values();
+  for (int i = 0; i < kRows; ++i) ASSERT_EQ(numbers[static_cast<size_t>(i)], i + 1);
+  EXPECT_EQ(t.column("동").cell(kRows - 1).text(), "역삼동");
+}
+
 TEST(XlsxReader, DateSerialsOf1900SystemSkipTheMissingLeapDay) {
   std::string rows = "<row><c t=\"inlineStr\"><is><t>d</t></is></c></row>";
   for (const char* serial : {"1", "59", "61", "45000.25"})

@@ -29,10 +29,22 @@ Cell Value::cell() const {
   return Cell();
 }
 
+namespace {
+
+// Exact: an integer beyond 2^53 does not equal the real it would round to.
+bool integer_equals_real(int64_t i, double r) {
+  return r == std::trunc(r) && r >= -9223372036854775808.0 && r < 9223372036854775808.0 &&
+         static_cast<int64_t>(r) == i;
+}
+
+}  // namespace
+
 bool Value::same_value(const Cell& a, const Cell& b) {
   if (a.is_number() && b.is_number()) {
     if (a.kind() == CellKind::integer && b.kind() == CellKind::integer) return a.integer() == b.integer();
-    return a.number() == b.number();
+    if (a.kind() == CellKind::integer) return integer_equals_real(a.integer(), b.real());
+    if (b.kind() == CellKind::integer) return integer_equals_real(b.integer(), a.real());
+    return a.real() == b.real();
   }
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {

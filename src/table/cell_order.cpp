@@ -23,7 +23,8 @@ uint64_t number_hash(const Cell& c) {
   if (c.kind() == CellKind::integer) return mix(static_cast<uint64_t>(c.integer()));
   double v = c.real();
   if (v == 0) return mix(0);  // -0.0 equals 0
-  if (std::trunc(v) == v && std::fabs(v) < 9.2e18) return mix(static_cast<uint64_t>(static_cast<int64_t>(v)));
+  if (std::trunc(v) == v && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
+    return mix(static_cast<uint64_t>(static_cast<int64_t>(v)));
   return mix(std::bit_cast<uint64_t>(v));
 }
 

@@ -85,6 +85,17 @@ TEST(Column, TypedAccessRefusesAnotherKind) {
   EXPECT_THROW(col.real_values(), TableError);
 }
 
+TEST(Value, SameValueComparesNumbersExactly) {
+  EXPECT_TRUE(Value(3) == Value(3.0));
+  EXPECT_TRUE(Value(0) == Value(-0.0));
+  EXPECT_FALSE(Value(3) == Value("3"));
+  EXPECT_TRUE(Value() == Value(NAN));
+  EXPECT_FALSE(Value() == Value(0));
+  // 2^53 + 1 is not the double 2^53 it would round to.
+  EXPECT_FALSE(Value(int64_t{9007199254740993}) == Value(9007199254740992.0));
+  EXPECT_TRUE(Value(int64_t{9007199254740992}) == Value(9007199254740992.0));
+}
+
 TEST(ColumnName, NumberZeroAndTextZeroDiffer) {
   EXPECT_FALSE(ColumnName::number(int64_t{0}) == ColumnName("0"));
   EXPECT_TRUE(ColumnName::number(int64_t{0}) == ColumnName::number(0.0));

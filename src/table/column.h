@@ -150,6 +150,7 @@ class ColumnBuilder {
   enum class State : uint8_t { empty, integer, real, date_time, boolean, mixed };
   void widen_for(CellKind kind);
   void to_mixed();
+  bool append_same_kind(const Column& column);
   void add_chunk(const TextChunk& chunk);
 
   size_t expected_ = 0;

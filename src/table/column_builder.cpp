@@ -160,8 +160,26 @@ void ColumnBuilder::append_shared(const Cell& cell) {
   ++size_;
 }
 
+// Columns of the kind the builder already has go in whole (the district
+// tables of a listing table are mostly alike).
+bool ColumnBuilder::append_same_kind(const Column& column) {
+  auto append_all = [this](auto& to, auto from) {
+    to.insert(to.end(), from.begin(), from.end());
+    size_ += from.size();
+    return true;
+  };
+  if (state_ == State::integer && column.kind() == ColumnKind::integer)
+    return append_all(integers_, column.integer_values());
+  if (state_ == State::real && column.kind() == ColumnKind::real) return append_all(reals_, column.real_values());
+  if (state_ == State::date_time && column.kind() == ColumnKind::date_time)
+    return append_all(date_times_, column.date_time_values());
+  return false;
+}
+
 void ColumnBuilder::append_column(const Column& column) {
   if (column.kind() != ColumnKind::mixed) {
+    if (state_ == State::empty && leading_missing_ == 0 && column.size() > 0) start_as(column.kind());
+    if (append_same_kind(column)) return;
     for (size_t r = 0; r < column.size(); ++r) append(column.cell(r));
     return;
   }

@@ -7,6 +7,10 @@
 
 namespace parvela::table {
 
+Condition::Condition(std::vector<uint8_t> rows) : rows_(std::move(rows)) {
+  for (uint8_t& r : rows_) r = r != 0;
+}
+
 size_t Condition::count() const { return static_cast<size_t>(std::count(rows_.begin(), rows_.end(), 1)); }
 
 Condition operator&&(const Condition& a, const Condition& b) {

@@ -15,7 +15,8 @@ namespace parvela::table {
 class Condition {
  public:
   Condition() = default;
-  explicit Condition(std::vector<uint8_t> rows) : rows_(std::move(rows)) {}
+  // Any non-zero byte holds.
+  explicit Condition(std::vector<uint8_t> rows);
   // The condition of `rows` rows whose row r holds `holds(r)`; the row-wise
   // path for predicates over typed column spans.
   template <typename Predicate>

@@ -69,6 +69,8 @@ TEST(Compare, ColumnsRowByRowAndTextAgainstNumber) {
 
 TEST(Condition, AndAndIsOneOf) {
   EXPECT_EQ(rows_of(Condition({1, 1, 0}) && Condition({1, 0, 0})), (Rows{1, 0, 0}));
+  EXPECT_EQ(rows_of(Condition({2, 0}) && Condition({1, 1})), (Rows{1, 0}));
+  EXPECT_EQ(Condition({2, 0, 7}).count(), 2u);
   EXPECT_THROW(Condition({1}) && Condition({1, 0}), TableError);
   std::vector<Value> kinds{"단층", "연층"};
   EXPECT_EQ(rows_of(is_one_of(mixed({"단층", Value(), "전", "연층"}), kinds)), (Rows{1, 0, 0, 1}));

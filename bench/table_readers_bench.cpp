@@ -144,8 +144,11 @@ void measure_memory(benchmark::State& state, const std::string& input, std::size
   if (!reset_peak()) return;
   const std::size_t before = proc_status("VmRSS");
   const Table table = read(input);
-  const std::size_t held = proc_status("VmRSS") - before;
   const std::size_t peak = proc_status("VmHWM") - before;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  const std::size_t held = proc_status("VmRSS") - before;
   state.counters["table_MB"] = static_cast<double>(held) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_uncompressed"] = static_cast<double>(peak) / static_cast<double>(uncompressed);

@@ -17,7 +17,10 @@ constexpr std::size_t kMaxText = CsvField::kUnescaped - 1;
 std::string line_text(std::size_t line) { return "line " + std::to_string(line); }
 
 // The first position at or after `from` holding `a` or `b`, or text.size().
-// Eight bytes at a time: long description fields dominate the data.
+// Eight bytes at a time: long description fields dominate the data. The
+// lowest flagged byte of a word is exact (borrows only run upwards), and on
+// a little-endian machine the lowest byte comes first.
+static_assert(std::endian::native == std::endian::little);
 std::size_t find_either(std::string_view text, std::size_t from, char a, char b) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;

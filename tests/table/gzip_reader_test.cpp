@@ -36,7 +36,7 @@ TEST(GzipReader, MembersAreReadInOrder) {
 
 TEST(GzipReader, LargeMemberGrowsPastItsFirstGuess) {
   std::string text;
-  for (int i = 0; text.size() < (3 << 20); ++i) text += std::to_string(i * 7919) + ",";
+  for (int64_t i = 0; text.size() < (3 << 20); ++i) text += std::to_string(i * 7919) + ",";
   const std::string packed = gzip(text) + gzip("end");
   EXPECT_EQ(gunzip(packed), text + "end");
 }

@@ -109,9 +109,12 @@ void BM_LeftJoinListingsWithEstimates(benchmark::State& state) {
 BENCHMARK(BM_LeftJoinListingsWithEstimates)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 struct Ranges {
-  double fee_min = 100, fee_max = 1500, m2_min = 30, m2_max = 150;
-  double floor_min = 1, floor_max = 10, noc_min = 5, noc_max = 15;
+  double fee_min, fee_max, m2_min, m2_max, floor_min, floor_max, noc_min, noc_max;
 };
+
+// A typical search, and one so broad that nearly every row passes.
+constexpr Ranges kNarrow{100, 1500, 30, 150, 1, 10, 5, 15};
+constexpr Ranges kBroad{0, 1e9, 0, 1e9, -10, 100, 0, 1e9};
 
 // The range predicate built from whole-column arithmetic and comparisons.
 Condition range_by_columns(const Table& t, const Ranges& r) {
@@ -147,7 +150,7 @@ template <Condition (*Predicate)(const Table&, const Ranges&)>
 void BM_RangeFilter(benchmark::State& state) {
   std::mt19937 rng(11);
   Table t = listing_rows(rng);
-  Ranges ranges;
+  const Ranges& ranges = state.range(0) == 0 ? kNarrow : kBroad;
   size_t kept = 0;
   for (auto _ : state) {
     Table result = filter(t, Predicate(t, ranges));
@@ -156,8 +159,8 @@ void BM_RangeFilter(benchmark::State& state) {
   }
   state.counters["kept_rows"] = static_cast<double>(kept);
 }
-BENCHMARK(BM_RangeFilter<range_by_columns>)->Name("BM_RangeFilterByColumns")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RangeFilter<range_by_rows>)->Name("BM_RangeFilterByRows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeFilter<range_by_columns>)->Name("BM_RangeFilterByColumns")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeFilter<range_by_rows>)->Name("BM_RangeFilterByRows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Descriptions of about 300 Korean characters (some 900 bytes of UTF-8).
 Column descriptions(std::mt19937& rng) {

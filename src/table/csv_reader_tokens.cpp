@@ -13,6 +13,8 @@ namespace parvela::table {
 namespace {
 
 constexpr std::size_t kMaxText = CsvField::kUnescaped - 1;
+// As wide as a worksheet may be; a wider header is no table of ours.
+constexpr std::size_t kMaxColumns = 16384;
 
 std::string line_text(std::size_t line) { return "line " + std::to_string(line); }
 
@@ -153,6 +155,8 @@ class Tokenizer {
     } while (is_blank_line(field, end));
     for (;;) {
       tokens_.header.emplace_back(field_text(field));
+      if (tokens_.header.size() > kMaxColumns)
+        throw TableError("the header has more than " + std::to_string(kMaxColumns) + " columns");
       if (end != FieldEnd::separator) break;
       end = scanner_.next(field);
     }

@@ -53,7 +53,7 @@ struct CsvTokens {
 // lines are skipped; a row with fewer fields than the header gets empty
 // fields. Throws TableError for invalid UTF-8, an unbalanced quote, a
 // character after a closing quote, or a row with more fields than the header,
-// naming the line.
+// naming the line, and for a header of more than 16384 columns.
 CsvTokens tokenize_csv(std::string_view text, char separator);
 
 }  // namespace parvela::table

@@ -121,7 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCsv{"a,b\n\"x\"y,2\n", "after a closing quote on line 2"},
                     BadCsv{"a\n1\n\xC3\x28\n", "invalid UTF-8 on line 3"},
                     BadCsv{"a\n\xED\xA0\x80\n", "invalid UTF-8 on line 2"},
-                    BadCsv{"a\n\xE0\x80\xAF\n", "invalid UTF-8"}));
+                    BadCsv{"a\n\xE0\x80\xAF\n", "invalid UTF-8"},
+                    BadCsv{"a\n\xF0\x9F\x98", "invalid UTF-8 on line 2"}));
+
+TEST(CsvReader, HeaderWiderThanAWorksheetIsRefused) {
+  EXPECT_EQ(read_csv(std::string(16383, ',') + "\n").column_count(), 16384u);
+  EXPECT_NE(error_of(std::string(16384, ',') + "\n").find("more than 16384 columns"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace parvela::table

@@ -51,8 +51,8 @@ Column floors(size_t rows, std::mt19937& rng) {
   return Column::integers(std::move(v));
 }
 
-// Search rows: the 14 columns a search hands on, keys drawn so that most
-// rows find one or more estimates.
+// Listing rows with the columns of the prepared main table (28), keys drawn
+// so that most rows find one or more estimates.
 Table listing_rows(std::mt19937& rng) {
   auto description = [](std::mt19937& g) { return "역세권 코너 " + std::to_string(g() % 100000) + " 주차 가능"; };
   return Table({{"소재지", texts(kListings, rng, dong_name)},
@@ -68,7 +68,21 @@ Table listing_rows(std::mt19937& rng) {
                 {"매물링크", texts(kListings, rng, description)},
                 {"도로명주소", texts(kListings, rng, description)},
                 {"EV", texts(kListings, rng, dong_name)},
-                {"연층여부", texts(kListings, rng, dong_name)}});
+                {"연층여부", texts(kListings, rng, dong_name)},
+                {"총층", floors(kListings, rng)},
+                {"건축면적", uniform_reals(kListings, rng, 50, 900)},
+                {"사용승인일", texts(kListings, rng, lot_number)},
+                {"건물관리코드", texts(kListings, rng, lot_number)},
+                {"지하철역", texts(kListings, rng, dong_name)},
+                {"거리", uniform_reals(kListings, rng, 0, 2000)},
+                {"전용율", uniform_reals(kListings, rng, 50, 100)},
+                {"연층지수", uniform_reals(kListings, rng, 0, 5)},
+                {"용도", texts(kListings, rng, dong_name)},
+                {"방향", texts(kListings, rng, dong_name)},
+                {"등록일", texts(kListings, rng, lot_number)},
+                {"비고", texts(kListings, rng, description)},
+                {"주차", floors(kListings, rng)},
+                {"승강기", floors(kListings, rng)}});
 }
 
 // Contract estimates: seven in ten carry the key of a listing, so a listing

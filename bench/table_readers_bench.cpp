@@ -2,14 +2,11 @@
 // 110,000 listings with a long Korean description each, and an XLSX sheet of
 // 200,000 rows. Also the peak memory a read takes on top of its input.
 #include <benchmark/benchmark.h>
-#include <libdeflate.h>
-#include <xlsxwriter.h>
 #include <zip.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,10 +14,13 @@
 
 #include "table/csv_reader.h"
 #include "table/xlsx_reader.h"
+#include "reader_fixture.h"
 
 namespace {
 
 using parvela::table::Table;
+using parvela::table::testing::gzip;
+using parvela::table::testing::xlsxwriter_workbook;
 
 const char* const kWords[] = {"역세권", "신축", "사무실", "임대", "주차", "가능", "엘리베이터", "대로변", "코너",
                               "인테리어", "상가", "무권리", "즉시입주", "채광", "좋은", "통유리", "회의실",
@@ -64,17 +64,7 @@ std::string listing_csv(std::size_t rows) {
   return csv;
 }
 
-std::string gzip(std::string_view text) {
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
-  std::string out(libdeflate_gzip_compress_bound(compressor, text.size()), '\0');
-  out.resize(libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size()));
-  libdeflate_free_compressor(compressor);
-  return out;
-}
-
-std::string contract_xlsx(std::size_t rows) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "parvela_bench_contracts.xlsx";
-  lxw_workbook* workbook = workbook_new(path.string().c_str());
+void fill_contracts(lxw_workbook* workbook, std::size_t rows) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   lxw_format* date = workbook_add_format(workbook);
   format_set_num_format(date, "yyyy-mm-dd hh:mm");
@@ -96,12 +86,6 @@ std::string contract_xlsx(std::size_t rows) {
     worksheet_write_number(sheet, r, 4, (random() % 30000) / 100.0, nullptr);
     worksheet_write_number(sheet, r, 5, random() % 900 + 50, nullptr);
   }
-  workbook_close(workbook);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::filesystem::remove(path);
-  return bytes.str();
 }
 
 // Resident and peak resident memory in bytes (Linux /proc); 0 elsewhere.
@@ -176,7 +160,7 @@ void BM_read_gzip_csv_110k_listings(benchmark::State& state) {
 BENCHMARK(BM_read_gzip_csv_110k_listings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_read_xlsx_200k_rows(benchmark::State& state) {
-  static const std::string bytes = contract_xlsx(200000);
+  static const std::string bytes = xlsxwriter_workbook([](lxw_workbook* w) { fill_contracts(w, 200000); });
   measure(state, bytes, unzipped_size(bytes), [](const std::string& b) { return parvela::table::read_xlsx(b); });
 }
 BENCHMARK(BM_read_xlsx_200k_rows)->Unit(benchmark::kMillisecond)->Iterations(5);

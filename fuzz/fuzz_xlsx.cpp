@@ -4,7 +4,7 @@
 
 #include "fuzz_check.h"
 #include "table/xlsx_reader.h"
-#include "xlsx_reader_fixture.h"
+#include "reader_fixture.h"
 
 namespace {
 

@@ -1,32 +1,23 @@
 // Writes the starting corpora of the fuzz targets into <dir>/csv,
 // <dir>/gzip_csv and <dir>/xlsx: small valid inputs that reach every branch
 // of the readers' formats, so the fuzzer mutates from there.
-#include <libdeflate.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "xlsx_reader_fixture.h"
+#include "reader_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using parvela::table::testing::gzip;
 using parvela::table::testing::workbook_parts;
 using parvela::table::testing::xlsxwriter_workbook;
 using parvela::table::testing::zip_archive;
 
 void write(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string gzip(const std::string& text) {
-  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
-  std::string out(libdeflate_gzip_compress_bound(c, text.size()), '\0');
-  out.resize(libdeflate_gzip_compress(c, text.data(), text.size(), out.data(), out.size()));
-  libdeflate_free_compressor(c);
-  return out;
 }
 
 }  // namespace

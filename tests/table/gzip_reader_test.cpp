@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
-#include <libdeflate.h>
 
 #include <string>
 
 #include "table/csv_reader.h"
 #include "table/gzip.h"
 #include "table/table_error.h"
+#include "reader_fixture.h"
 
 namespace parvela::table {
 namespace {
 
-std::string gzip(std::string_view text) {
-  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
-  std::string out(libdeflate_gzip_compress_bound(c, text.size()), '\0');
-  out.resize(libdeflate_gzip_compress(c, text.data(), text.size(), out.data(), out.size()));
-  libdeflate_free_compressor(c);
-  return out;
-}
+using testing::gzip;
 
 std::string error_of(std::string_view bytes) {
   try {

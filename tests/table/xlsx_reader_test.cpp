@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "table/xlsx_reader_styles.h"
-#include "xlsx_reader_fixture.h"
+#include "reader_fixture.h"
 
 namespace parvela::table {
 namespace {

@@ -1,4 +1,6 @@
-#include "xlsx_reader_fixture.h"
+#include "reader_fixture.h"
+
+#include <libdeflate.h>
 
 #include <zip.h>
 
@@ -31,6 +33,14 @@ class TempFile {
 };
 
 }  // namespace
+
+std::string gzip(std::string_view text) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+  std::string out(libdeflate_gzip_compress_bound(compressor, text.size()), '\0');
+  out.resize(libdeflate_gzip_compress(compressor, text.data(), text.size(), out.data(), out.size()));
+  libdeflate_free_compressor(compressor);
+  return out;
+}
 
 std::string xlsxwriter_workbook(const std::function<void(lxw_workbook*)>& fill) {
   const TempFile file(".xlsx");

@@ -1,6 +1,7 @@
-// Workbooks for the XLSX reader tests, made on the spot: either written by
-// libxlsxwriter, or put together part by part for what it cannot write
-// (inline strings, the 1904 date system, damaged or hostile parts).
+// Inputs for the reader tests, seeds and benchmarks, made on the spot: gzip
+// streams, and workbooks either written by libxlsxwriter or put together
+// part by part for what it cannot write (inline strings, the 1904 date
+// system, damaged or hostile parts).
 #pragma once
 
 #include <xlsxwriter.h>
@@ -8,8 +9,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace parvela::table::testing {
+
+// `text` as one gzip member.
+std::string gzip(std::string_view text);
 
 // The bytes of a workbook that `fill` writes through libxlsxwriter.
 std::string xlsxwriter_workbook(const std::function<void(lxw_workbook*)>& fill);

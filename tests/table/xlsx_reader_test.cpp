@@ -94,14 +94,16 @@ TEST(XlsxReader, CraftedPartsInlineRichSparseAnd1904) {
   const std::string styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>날짜</t></is></c>"
-      "<c t=\"str\"><v>식</v></c><c r=\"E1\"><v>0</v></c></row>"
+      "<c t=\"str\"><v>식</v></c><c r=\"E1\"><v>0</v></c><c t=\"inlineStr\"><is><t>iso</t></is></c></row>"
       "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\" s=\"1\"><v>0</v></c>"
-      "<c r=\"C2\" t=\"e\"><v>#N/A</v></c><c r=\"E2\" t=\"b\"><v>1</v></c></row>"
+      "<c r=\"C2\" t=\"e\"><v>#N/A</v></c><c r=\"E2\" t=\"b\"><v>1</v></c>"
+      "<c t=\"d\"><v>2024-03-05T10:30:00.25</v></c></row>"
       "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>2</v></c><c r=\"B5\" s=\"1\"><v>1.5</v></c>"
-      "<c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"D5\"><v>42</v></c><c r=\"E5\" t=\"b\"><v>0</v></c></row>";
+      "<c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"D5\"><v>42</v></c><c r=\"E5\" t=\"b\"><v>0</v></c>"
+      "<c r=\"F5\" t=\"d\"><v>2024-02-29</v></c></row>";
   const Table t = read_xlsx(zip_archive(workbook_parts(rows, shared, styles, "<workbookPr date1904=\"1\"/>")));
   ASSERT_EQ(t.row_count(), 4u);
-  ASSERT_EQ(t.column_count(), 5u);
+  ASSERT_EQ(t.column_count(), 6u);
   EXPECT_EQ(t.labels()[3], 3);
   const Column& place = t.column("소재지");
   EXPECT_EQ(place.cell(0).text(), "강남 역삼");
@@ -119,6 +121,10 @@ TEST(XlsxReader, CraftedPartsInlineRichSparseAnd1904) {
   ASSERT_EQ(flags.kind(), ColumnKind::mixed);
   EXPECT_EQ(flags.cell(0).kind(), CellKind::boolean);
   EXPECT_TRUE(flags.is_missing(1));
+  const Column& iso = t.column("iso");
+  ASSERT_EQ(iso.kind(), ColumnKind::date_time);
+  EXPECT_EQ(iso.date_time_values()[0].micros, at(2024, 3, 5, 10, 30).micros + 250000);
+  EXPECT_EQ(iso.date_time_values()[3], at(2024, 2, 29));
 }
 
 TEST(XlsxReader, FirstSheetInWorkbookOrderNotArchiveOrder) {

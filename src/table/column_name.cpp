@@ -19,4 +19,18 @@ bool operator==(const ColumnName& a, const ColumnName& b) {
   return as_double(a.name_) == as_double(b.name_);
 }
 
+bool ColumnNameSet::contains(const ColumnName& name) const {
+  if (name.is_text()) return texts_.count(name.text()) > 0;
+  for (const ColumnName& number : numbers_)
+    if (number == name) return true;
+  return false;
+}
+
+bool ColumnNameSet::insert(const ColumnName& name) {
+  if (name.is_text()) return texts_.insert(name.text()).second;
+  if (contains(name)) return false;
+  numbers_.push_back(name);
+  return true;
+}
+
 }  // namespace parvela::table

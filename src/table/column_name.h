@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace parvela::table {
 
@@ -28,6 +30,19 @@ class ColumnName {
   using Name = std::variant<std::string, int64_t, double>;
   explicit ColumnName(Name name) : name_(std::move(name)) {}
   Name name_;
+};
+
+// A set of column names that stays linear on wide headers: texts are looked
+// up by hash; numeric names are few and compare by value, so they are scanned.
+class ColumnNameSet {
+ public:
+  bool contains(const ColumnName& name) const;
+  // False when the name was already in the set.
+  bool insert(const ColumnName& name);
+
+ private:
+  std::unordered_set<std::string> texts_;
+  std::vector<ColumnName> numbers_;
 };
 
 }  // namespace parvela::table

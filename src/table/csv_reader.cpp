@@ -22,7 +22,8 @@ Column build_column(const CsvTokens& tokens, CsvColumnFields& column, const std:
     const std::string_view text = tokens.view(field);
     cells.push_back(text.empty() ? Cell() : Cell::of_text(text));
   }
-  return Column::mixed(std::move(cells), chunks);
+  // The tokenizer has checked the whole text for valid UTF-8.
+  return Column::mixed(std::move(cells), chunks, Utf8::valid);
 }
 
 // Reads `text` in place: text cells point into it, so it is handed to the

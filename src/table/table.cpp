@@ -31,10 +31,10 @@ Table::Table(std::vector<NamedColumn> columns, std::vector<int64_t> labels)
 
 void Table::check_shape() const {
   size_t rows = common_length(columns_);
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].column.size() != rows) throw TableError("columns of different lengths");
-    for (size_t j = 0; j < i; ++j)
-      if (columns_[j].name == columns_[i].name) throw TableError("duplicate column " + columns_[i].name.display());
+  ColumnNameSet names;
+  for (const NamedColumn& c : columns_) {
+    if (c.column.size() != rows) throw TableError("columns of different lengths");
+    if (!names.insert(c.name)) throw TableError("duplicate column " + c.name.display());
   }
   if (!columns_.empty() && labels_.size() != rows) throw TableError("one label per row needed");
 }

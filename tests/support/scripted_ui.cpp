@@ -41,28 +41,24 @@ void ScriptedUi::show_message(MessageKind kind, const std::string& title, const 
   events.push_back(std::string("box ") + kind_name(kind) + " " + title);
 }
 
-bool ScriptedUi::ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) {
-  boxes.push_back({"yes_no", icon, title, text});
-  events.push_back("question " + title);
+bool ScriptedUi::answer(ShownBox question) {
+  events.push_back("question " + question.title);
+  boxes.push_back(std::move(question));
   if (answers.empty()) {
-    ADD_FAILURE() << "unscripted question: " << title;
+    ADD_FAILURE() << "unscripted question: " << boxes.back().title;
     return false;
   }
-  const bool answer = answers.front();
+  const bool given = answers.front();
   answers.pop_front();
-  return answer;
+  return given;
+}
+
+bool ScriptedUi::ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) {
+  return answer({"yes_no", icon, title, text});
 }
 
 bool ScriptedUi::ask_ok_cancel(const std::string& title, const std::string& text) {
-  boxes.push_back({"ok_cancel", MessageKind::information, title, text});
-  events.push_back("question " + title);
-  if (answers.empty()) {
-    ADD_FAILURE() << "unscripted question: " << title;
-    return false;
-  }
-  const bool answer = answers.front();
-  answers.pop_front();
-  return answer;
+  return answer({"ok_cancel", MessageKind::information, title, text});
 }
 
 std::unique_ptr<ProgressWindow> ScriptedUi::show_download_progress() {

@@ -52,6 +52,10 @@ class ScriptedUi : public UiServices {
   [[noreturn]] void end_program(int status) override;
   void wait(std::chrono::milliseconds duration) override;
   std::chrono::system_clock::time_point now() override;
+
+ private:
+  // Records a question and gives the next scripted answer.
+  bool answer(ShownBox question);
 };
 
 }  // namespace parvela::testing

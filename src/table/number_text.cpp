@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
+
+#include "table/reader_numbers.h"
 
 namespace parvela::table {
 
@@ -41,58 +42,14 @@ std::string real_text(double v) {
   return fixed_text(v);
 }
 
-namespace {
-
-size_t digits_at(std::string_view t, size_t at) {
-  size_t end = at;
-  while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
-  return end - at;
-}
-
-std::string_view without_plus(std::string_view t) {
-  return !t.empty() && t[0] == '+' ? t.substr(1) : t;
-}
-
-bool is_decimal(std::string_view t) {
-  size_t at = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-  size_t whole = digits_at(t, at);
-  at += whole;
-  size_t fraction = 0;
-  if (at < t.size() && t[at] == '.') {
-    fraction = digits_at(t, at + 1);
-    at += 1 + fraction;
-  }
-  if (whole + fraction == 0) return false;
-  if (at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
-    ++at;
-    if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
-    size_t exponent = digits_at(t, at);
-    if (exponent == 0) return false;
-    at += exponent;
-  }
-  return at == t.size();
-}
-
-}  // namespace
-
 std::optional<int64_t> read_whole_number(std::string_view text) {
-  std::string_view t = without_plus(text);
-  if (t.empty() || (t.size() != text.size() && t[0] == '-')) return std::nullopt;
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
+  if (number_form(text) != NumberForm::whole) return std::nullopt;
+  return whole_value(text);
 }
 
 std::optional<double> read_decimal_number(std::string_view text) {
-  if (!is_decimal(text)) return std::nullopt;
-  std::string_view t = without_plus(text);
-  double v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  // Out of range: from_chars refuses, the value is the infinity or zero it rounds to.
-  if (ec == std::errc::result_out_of_range) return std::strtod(std::string(t).c_str(), nullptr);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
+  if (number_form(text) == NumberForm::none) return std::nullopt;
+  return real_value(text);
 }
 
 }  // namespace parvela::table

@@ -55,6 +55,24 @@ TEST(CsvReader, ColumnKindsFollowEveryField) {
   EXPECT_EQ(t.labels()[1], 1);
 }
 
+TEST(CsvReader, NumbersBeyondDoublesReadAsInfinityOrZero) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const Case cases[] = {{"1e400", HUGE_VAL},
+                        {"-1e400", -HUGE_VAL},
+                        {"1e-400", 0.0},
+                        {"0." + std::string(400, '0') + "1", 0.0},
+                        {"1" + std::string(400, '0') + "e-10", HUGE_VAL},
+                        {"1e-320", 1e-320}};
+  for (const Case& c : cases) {
+    const Table t = read_csv("a\n" + c.text + "\n");
+    ASSERT_EQ(t.column("a").kind(), ColumnKind::real) << c.text;
+    EXPECT_EQ(t.column("a").real_values()[0], c.value) << c.text;
+  }
+}
+
 TEST(CsvReader, ByteOrderMarkAndCrLf) {
   const Table t = read_csv("\xEF\xBB\xBF소재지,해당층\r\n서울특별시 강남구 역삼동,3\r\n서울특별시 강남구 삼성동,-1");
   ASSERT_TRUE(t.has_column("소재지"));

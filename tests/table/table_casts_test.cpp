@@ -34,6 +34,7 @@ TEST(ToReal, ConvertsNumbersAndDecimalTexts) {
   EXPECT_EQ(texts_of(r), (Texts{"85.5", "9999.0", "nan", "3.0", "-0.5", "1000.0"}));
   EXPECT_EQ(texts_of(to_real(ints({9007199254740993}))), (Texts{"9007199254740992.0"}));
   EXPECT_EQ(texts_of(to_real(mixed({"85.5 "}))), (Texts{"85.5"}));
+  EXPECT_EQ(texts_of(to_real(mixed({"0." + std::string(400, '0') + "1", "-1e400"}))), (Texts{"0.0", "-inf"}));
   for (const char* bad : {"12-1", "-", "inf", "nan", "1e", "", " ", "85.5㎡", "1.2.3"})
     EXPECT_THROW(to_real(mixed({bad})), TableError) << bad;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "table/reader_utf8.h"
+
 namespace parvela::table {
 
 namespace {
@@ -29,27 +31,7 @@ bool is_unicode_space(uint32_t cp) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (len == 0 || c > 0xF4 || static_cast<size_t>(end - p) < len) return false;
-    for (size_t i = 1; i < len; ++i)
-      if (!is_continuation(p[i])) return false;
-    // The second byte bounds overlong forms, surrogates and the top of the range.
-    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90) ||
-        (c == 0xF4 && p[1] > 0x8F))
-      return false;
-    p += len;
-  }
-  return true;
-}
+bool is_valid_utf8(std::string_view text) { return invalid_utf8_offset(text) == text.size(); }
 
 size_t prefix_bytes(std::string_view text, size_t n) {
   size_t at = 0;

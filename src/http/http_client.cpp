@@ -20,6 +20,7 @@ HttpErrorKind kind_of(CURLcode code) {
     case CURLE_OPERATION_TIMEDOUT:
       return HttpErrorKind::timeout;
     case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_SSL_CONNECT_ERROR:

@@ -1,8 +1,11 @@
 #include "http/http_client.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "local_service.h"
 
@@ -90,6 +93,46 @@ TEST(PostJsonTest, SendsTheBodyAsGivenAndReadsTheWholeReply) {
   EXPECT_EQ(reply.status, 404);
   EXPECT_EQ(reply.body, R"({"message":"User not found"})");
   EXPECT_EQ(reply.headers.find("content-type"), "application/json; charset=utf-8");
+}
+
+// libcurl takes a proxy from the environment, as a user's machine may set one.
+class ProxyFromEnvironment {
+ public:
+  explicit ProxyFromEnvironment(const std::string& proxy) { set(proxy.c_str()); }
+  ~ProxyFromEnvironment() { set(nullptr); }
+  ProxyFromEnvironment(const ProxyFromEnvironment&) = delete;
+  ProxyFromEnvironment& operator=(const ProxyFromEnvironment&) = delete;
+
+ private:
+  static void set(const char* proxy) {
+#ifdef _WIN32
+    _putenv_s("https_proxy", proxy ? proxy : "");
+#else
+    proxy ? setenv("https_proxy", proxy, 1) : unsetenv("https_proxy");
+#endif
+  }
+};
+
+TEST(ProxyTest, AProxyThatBreaksOffItsHandshakeIsAFailureToConnect) {
+  // An HTTP server does not speak SOCKS: it waits briefly for a request line
+  // and then drops the proxy's greeting.
+  httplib::Server not_a_proxy;
+  not_a_proxy.set_read_timeout(std::chrono::milliseconds(50));
+  const int port = not_a_proxy.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { not_a_proxy.listen_after_bind(); });
+  while (!not_a_proxy.is_running()) std::this_thread::yield();
+  {
+    const ProxyFromEnvironment proxy("socks5://127.0.0.1:" + std::to_string(port));
+    // 127.0.0.2 is loopback, but not one of the hosts that never go through a proxy.
+    try {
+      post_json("https://127.0.0.2:1/stage1/Vantrel_lambda", "{}", trusting_options());
+      ADD_FAILURE() << "the request went through";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpErrorKind::connect) << error.what();
+    }
+  }
+  not_a_proxy.stop();
+  serving.join();
 }
 
 // Each way a transfer fails, for both kinds of request.

@@ -133,9 +133,6 @@ class ColumnBuilder {
   void append_text(std::string_view utf8);  // the bytes are copied
   void append(const Cell& cell);             // a text's bytes are copied
   void append(const Value& value) { append(value.cell()); }
-  // A text cell that already lives in `chunk` (no copy): the built column
-  // keeps the chunk alive.
-  void append_shared_text(std::string_view text, const TextChunk& chunk);
   // Every cell of `column` (texts shared, not copied).
   void append_column(const Column& column);
   // After share_chunks_of(column), cells of that column go in by
@@ -151,7 +148,6 @@ class ColumnBuilder {
   void widen_for(CellKind kind);
   void to_mixed();
   bool append_same_kind(const Column& column);
-  void add_chunk(const TextChunk& chunk);
 
   size_t expected_ = 0;
   State state_ = State::empty;
@@ -167,7 +163,6 @@ class ColumnBuilder {
   std::vector<Cell> cells_;
   TextStore store_;
   std::vector<TextChunk> shared_chunks_;
-  const void* last_chunk_ = nullptr;
   bool texts_valid_ = true;  // every text copied or shared so far is valid UTF-8
 };
 

@@ -134,23 +134,10 @@ void ColumnBuilder::append_date_time(DateTime v) {
 void ColumnBuilder::append_boolean(bool v) { append(Cell::of_boolean(v)); }
 void ColumnBuilder::append_text(std::string_view utf8) { append(Cell::of_text(utf8)); }
 
-void ColumnBuilder::add_chunk(const TextChunk& chunk) {
-  if (chunk.get() == last_chunk_) return;
-  last_chunk_ = chunk.get();
-  shared_chunks_.push_back(chunk);
-}
-
-void ColumnBuilder::append_shared_text(std::string_view text, const TextChunk& chunk) {
-  to_mixed();
-  texts_valid_ = texts_valid_ && is_valid_utf8(text);
-  add_chunk(chunk);
-  cells_.push_back(Cell::of_text(text));
-  ++size_;
-}
-
 void ColumnBuilder::share_chunks_of(const Column& column) {
   texts_valid_ = texts_valid_ && column.utf8() == Utf8::valid;
-  for (const TextChunk& chunk : column.text_chunks()) add_chunk(chunk);
+  const std::vector<TextChunk>& chunks = column.text_chunks();
+  shared_chunks_.insert(shared_chunks_.end(), chunks.begin(), chunks.end());
 }
 
 void ColumnBuilder::append_shared(const Cell& cell) {

@@ -26,7 +26,6 @@ class Regex {
   // valid UTF-8 skips the library's check of it, most of the cost of a
   // search through long texts.
   bool search(std::string_view subject, Utf8 utf8 = Utf8::unchecked) const;
-  const std::string& pattern() const { return pattern_; }
 
  private:
   struct Compiled;

@@ -22,10 +22,6 @@ void TextStore::start_chunk(size_t at_least) {
   chunks_.push_back(std::move(chunk));
 }
 
-void TextStore::reserve(size_t size) {
-  if (size > room_) start_chunk(size);
-}
-
 std::string_view TextStore::add(std::string_view text) {
   if (text.size() >= std::numeric_limits<uint32_t>::max()) throw TableError("text cell larger than 4 GiB");
   if (text.empty()) return {};

@@ -17,9 +17,6 @@ class TextStore {
  public:
   // The copy stays valid as long as the chunk that holds it lives.
   std::string_view add(std::string_view text);
-  // Reserves room for `size` bytes in one chunk, so the next adds of up to
-  // that many bytes in total stay in one piece.
-  void reserve(size_t size);
   const std::vector<TextChunk>& chunks() const { return chunks_; }
 
  private:

@@ -61,9 +61,6 @@ void append_workbook_text(std::string& out, std::string_view text) {
 
 namespace {
 
-// The text of a string item: its own <t> and the <t> of each rich-text run;
-// phonetic hints are not part of it.
-
 std::string_view stored_text(std::string_view text, TextStore& store) {
   if (invalid_utf8_offset(text) != text.size()) throw TableError("workbook text is not valid UTF-8");
   return store.add(text);

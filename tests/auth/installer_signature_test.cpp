@@ -1,40 +1,20 @@
 #include "auth/installer_signature.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <memory>
+#include "installer_signature.h"
+#include "local_service.h"
 
 namespace parvela {
 namespace {
 
 using namespace std::string_literals;
 
-// A key pair made for the test; the installer is signed with it.
+// The test PKI's signing key signs; its public key verifies.
 class SignatureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    key_.reset(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
-    ASSERT_TRUE(key_);
-    unsigned char raw[32];
-    std::size_t length = sizeof raw;
-    ASSERT_EQ(EVP_PKEY_get_raw_public_key(key_.get(), raw, &length), 1);
-    static const char digits[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < length; ++i) {
-      public_hex_ += digits[raw[i] >> 4];
-      public_hex_ += digits[raw[i] & 15];
-    }
-  }
-
-  std::string sign(const std::string& message) const {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    unsigned char signature[64];
-    std::size_t length = sizeof signature;
-    EXPECT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get()), 1);
-    EXPECT_EQ(EVP_DigestSign(context.get(), signature, &length,
-                             reinterpret_cast<const unsigned char*>(message.data()), message.size()),
-              1);
-    return std::string(reinterpret_cast<const char*>(signature), length);
+  static std::string sign(const std::string& message) {
+    return devserver::sign_installer(testing::read_file(testing::local_pki().signing_key), message);
   }
 
   static std::string reason(const std::string& installer, const std::string& signature, const std::string& key) {
@@ -46,8 +26,7 @@ class SignatureTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{nullptr, EVP_PKEY_free};
-  std::string public_hex_;
+  const std::string public_hex_ = testing::local_pki().signing_public_key_hex;
 };
 
 TEST_F(SignatureTest, AcceptsOnlyTheSignedBytesUnderTheRightKey) {

@@ -4,7 +4,6 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "hex.h"
+#include "auth/installer_signature.h"
 #include "password_hash.h"
 #include "support/test_pki.h"
 
@@ -96,17 +95,14 @@ Reply fetch(const Request& request) {
   return reply;
 }
 
+// The client's own check: what the service signs is what the program accepts.
 bool signature_verifies(const std::string& public_key_hex, const std::string& message, const std::string& signature) {
-  const std::optional<std::string> raw = from_hex(public_key_hex);
-  if (!raw || raw->size() != 32) return false;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(raw->data()),
-                                  raw->size()),
-      EVP_PKEY_free);
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  return key && context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-         EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+  try {
+    verify_ed25519_signature(message, signature, public_key_hex);
+    return true;
+  } catch (const InstallerSignatureError&) {
+    return false;
+  }
 }
 
 class DevServerTest : public ::testing::Test {

@@ -1,14 +1,15 @@
 #include "auth/installer_signature.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <vector>
 
 namespace parvela {
 namespace {
@@ -21,21 +22,15 @@ constexpr std::size_t signature_file_limit = 1024;
 const char* const bad_key = "설치 파일 검증용 공개 키가 올바르지 않습니다";
 const char* const bad_signature = "서명이 일치하지 않습니다";
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::vector<unsigned char>> key_bytes(std::string_view hex) {
-  if (hex.size() != 2 * key_size) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = hex_value(hex[i]);
-    const int low = hex_value(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+// The raw key, or nothing unless `hex` is exactly 64 hex digits.
+std::optional<std::array<unsigned char, key_size>> key_bytes(std::string_view hex) {
+  std::array<unsigned char, key_size> bytes{};
+  std::size_t length = 0;
+  // OpenSSL reads up to a terminating NUL; '\0' as separator means none.
+  if (hex.size() != 2 * key_size ||
+      OPENSSL_hexstr2buf_ex(bytes.data(), bytes.size(), &length, std::string(hex).c_str(), '\0') != 1 ||
+      length != key_size) {
+    return std::nullopt;
   }
   return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
 #include "installer_signature.h"
 #include "local_service.h"
 
@@ -14,7 +15,7 @@ using namespace std::string_literals;
 class SignatureTest : public ::testing::Test {
  protected:
   static std::string sign(const std::string& message) {
-    return devserver::sign_installer(testing::read_file(testing::local_pki().signing_key), message);
+    return devserver::sign_installer(devserver::read_file_bytes(testing::local_pki().signing_key), message);
   }
 
   static std::string reason(const std::string& installer, const std::string& signature, const std::string& key) {

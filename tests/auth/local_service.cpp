@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -72,14 +71,6 @@ devserver::DevServerConfig local_service_config() {
   config.installer_file = files.installer;
   config.signing_key_file = files.pki.signing_key;
   return config;
-}
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + platform::path_utf8(file));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
 }
 
 void write_file(const std::filesystem::path& file, const std::string& bytes) {

@@ -38,7 +38,6 @@ const std::string& installer_bytes();
 // "ACCESS_KEY" and "SECRET_KEY"), the installer and the signing key.
 devserver::DevServerConfig local_service_config();
 
-std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace parvela::testing

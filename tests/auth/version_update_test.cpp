@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "file_bytes.h"
 #include "local_service.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
@@ -16,11 +17,11 @@ using devserver::DevServer;
 using devserver::DevServerConfig;
 using devserver::InstallerRedirect;
 using devserver::InstallerSignature;
+using devserver::read_file_bytes;
 using testing::installer_bytes;
 using testing::installer_path;
 using testing::local_pki;
 using testing::local_service_config;
-using testing::read_file;
 using testing::ShownBox;
 
 TEST(InstallerFileNameTest, TakesTheLastComponentOfTheOfferedNameElseTheAddress) {
@@ -112,7 +113,7 @@ TEST_F(VersionUpdateTest, DecliningDownloadsNothing) {
 TEST_F(VersionUpdateTest, DownloadsVerifiesAndStartsTheInstallerThenEndsTheProgram) {
   ui_.answers = {true, true};
   run_to_program_end();
-  EXPECT_EQ(read_file(installer_), installer_bytes());
+  EXPECT_EQ(read_file_bytes(installer_), installer_bytes());
   const std::vector<std::string> events = {"question 버전 업데이트 필요", "progress opened", "progress closed",
                                            "question 다운로드 완료",      "start " + path_of(installer_), "end 0"};
   EXPECT_EQ(ui_.events, events);
@@ -130,7 +131,7 @@ TEST_F(VersionUpdateTest, InstallingLaterLeavesTheFileAndSaysWhereItIs) {
   config_.installer_chunked = true;
   ui_.answers = {true, false};
   EXPECT_TRUE(run());
-  EXPECT_EQ(read_file(installer_), installer_bytes());
+  EXPECT_EQ(read_file_bytes(installer_), installer_bytes());
   EXPECT_TRUE(ui_.progress.empty()) << "without a length the window stays at 0%";
   expect_box(2, "information", "설치 안내", "나중에 설치하려면 다음 파일을 실행해주세요:\n" + path_of(installer_));
   EXPECT_TRUE(ui_.started_programs.empty());
@@ -165,7 +166,7 @@ TEST_P(PlacementTest, SavesTheWholeInstallerInTheDownloadFolder) {
   ui_.answers = {true, false};
   EXPECT_TRUE(run());
   const std::filesystem::path file = folder_.path() / placement.file;
-  EXPECT_EQ(read_file(file), installer_bytes());
+  EXPECT_EQ(read_file_bytes(file), installer_bytes());
   expect_box(2, "information", "설치 안내", "나중에 설치하려면 다음 파일을 실행해주세요:\n" + path_of(file));
 }
 

@@ -2,6 +2,9 @@
 // no result. Number texts may have white space around them ("3 ").
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "table/column.h"
 
 namespace parvela::table {
@@ -25,6 +28,9 @@ Column to_number(const Column& column);
 // missing. The layout of the first non-missing text fixes the layout of the
 // column; a text in another layout, or any other cell, fails.
 Column parse_dates(const Column& column);
+// One text read as parse_dates reads it, with no column layout to follow;
+// nothing when it holds no such date.
+std::optional<DateTime> read_date_time(std::string_view text);
 
 // x10, rounded to the nearest integer with ties to even, /10. Integer columns
 // stay as they are; a text fails.

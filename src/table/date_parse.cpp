@@ -107,6 +107,11 @@ std::optional<DateTime> read_date(std::string_view text, Layout& layout) {
 
 }  // namespace
 
+std::optional<DateTime> read_date_time(std::string_view text) {
+  Layout layout;
+  return read_date(text, layout);
+}
+
 Column parse_dates(const Column& column) {
   if (column.kind() == ColumnKind::date_time) return column;
   std::vector<DateTime> out(column.size(), kMissingDateTime);

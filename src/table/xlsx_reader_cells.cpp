@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "table/casts.h"
 #include "table/reader_numbers.h"
 #include "table/reader_utf8.h"
 #include "table/table_error.h"
@@ -87,44 +88,6 @@ std::optional<DateTime> serial_date(double serial, bool date1904) {
   return DateTime{(days * kMillisPerDay + millis) * 1000};
 }
 
-// A run of exactly `digits` digits at `at`, or -1.
-int fixed_digits(std::string_view text, std::size_t at, std::size_t digits) {
-  int value = 0;
-  if (at + digits > text.size()) return -1;
-  const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + digits, value);
-  return error == std::errc() && end == text.data() + at + digits && text[at] != '-' && text[at] != '+' ? value : -1;
-}
-
-// "2024-03-05" or "2024-03-05T13:45:00", optionally with a fraction of a
-// second: the ISO form of t="d" cells.
-std::optional<DateTime> iso_date(std::string_view text) {
-  CivilTime civil;
-  civil.year = fixed_digits(text, 0, 4);
-  civil.month = fixed_digits(text, 5, 2);
-  civil.day = fixed_digits(text, 8, 2);
-  if (civil.year < 0 || civil.month < 0 || civil.day < 0 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (text.size() > 10) {
-    civil.hour = fixed_digits(text, 11, 2);
-    civil.minute = fixed_digits(text, 14, 2);
-    civil.second = fixed_digits(text, 17, 2);
-    if (text[10] != 'T' || civil.hour < 0 || civil.minute < 0 || civil.second < 0 || text[13] != ':' ||
-        text.size() < 19 || text[16] != ':')
-      return std::nullopt;
-    if (text.size() > 19) {
-      if (text[19] != '.' || text.size() == 20 || text.size() > 26) return std::nullopt;
-      const std::size_t digits = text.size() - 20;
-      civil.micro = fixed_digits(text, 20, digits);
-      if (civil.micro < 0) return std::nullopt;
-      for (std::size_t k = digits; k < 6; ++k) civil.micro *= 10;
-    }
-  }
-  try {
-    return make_date_time(civil);
-  } catch (const TableError&) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 std::string_view local_name(const char* name) {
@@ -179,7 +142,7 @@ Cell CellValues::value(const RawCell& raw) const {
   if (raw.type == "b") return raw.value.empty() ? Cell() : Cell::of_boolean(raw.value != "0");
   if (raw.type == "e") return Cell();
   if (raw.type == "d") {
-    if (const std::optional<DateTime> date = iso_date(raw.value)) return Cell::of_date_time(*date);
+    if (const std::optional<DateTime> date = read_date_time(raw.value)) return Cell::of_date_time(*date);
     return text_cell(raw.value);
   }
   return number(raw);

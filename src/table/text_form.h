@@ -5,7 +5,7 @@
 //   integer    decimal digits, "-" when negative
 //   real       shortest round-trip decimal with a point ("5000.0"), exponent
 //              form at magnitudes of 1e16 and above or below 1e-4 ("1e-05")
-//   date-time  "YYYY-MM-DD HH:MM:SS"
+//   date-time  "YYYY-MM-DD HH:MM:SS", ".ffffff" after it when not whole seconds
 //   Boolean    "True" / "False"
 //   missing    "nan"
 #pragma once

@@ -12,8 +12,7 @@
 namespace parvela::table {
 
 // The cells of a sheet by column, each column as long as the sheet's last
-// row with a value; rows before `first_row` (the first with a value) are
-// cut off.
+// row with a value; rows before the first with a value are cut off.
 struct SheetGrid {
   std::vector<std::vector<Cell>> columns;
 };

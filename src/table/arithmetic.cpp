@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "table/number_view.h"
 #include "table/table_error.h"
 
 namespace parvela::table {
@@ -48,19 +49,28 @@ struct Operand {
   bool is_real_column() const { return column && column->kind() == ColumnKind::real; }
 };
 
-// Reals on both sides are most of the work (areas, rents); they skip the
-// per-cell dispatch.
-Column real_fast_path(const Operand& a, Arithmetic op, const Operand& b, size_t rows) {
+template <typename X, typename Y>
+Column reals_of(X x, Arithmetic op, Y y, size_t rows) {
   std::vector<double> out(rows);
-  for (size_t r = 0; r < rows; ++r) out[r] = real_result(a.at(r).is_missing() ? NAN : a.at(r).number(), op,
-                                                         b.at(r).is_missing() ? NAN : b.at(r).number());
+  for (size_t r = 0; r < rows; ++r) out[r] = real_result(x(r), op, y(r));
   return Column::reals(std::move(out));
 }
 
+// Number columns and constants giving reals are most of the work (areas,
+// rents, costs per area); they are read as doubles without the per-cell
+// dispatch. A missing cell reads as NaN and so gives a missing result.
+Column real_fast_path(const Operand& a, Arithmetic op, const Operand& b, size_t rows) {
+  auto numbers = [](const Column& c) { return [v = NumberView(c)](size_t r) { return v[r]; }; };
+  auto constant = [](const Cell& c) { return [v = c.number()](size_t) { return v; }; };
+  if (a.column && b.column) return reals_of(numbers(*a.column), op, numbers(*b.column), rows);
+  if (a.column) return reals_of(numbers(*a.column), op, constant(b.constant), rows);
+  return reals_of(constant(a.constant), op, numbers(*b.column), rows);
+}
+
+bool is_number(const Operand& o) { return o.column ? o.column->is_numeric() : o.constant.is_number(); }
+
 Column compute(const Operand& a, Arithmetic op, const Operand& b, size_t rows, ColumnKind widest) {
-  bool real_only = (a.is_real_column() || (!a.column && a.constant.is_number())) &&
-                   (b.is_real_column() || (!b.column && b.constant.is_number()));
-  if (real_only) return real_fast_path(a, op, b, rows);
+  if (widest == ColumnKind::real && is_number(a) && is_number(b)) return real_fast_path(a, op, b, rows);
   ColumnBuilder builder(rows);
   if (widest == ColumnKind::real) builder.start_as(ColumnKind::real);
   for (size_t r = 0; r < rows; ++r) builder.append(cell_result(a.at(r), op, b.at(r)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "table/cell_order.h"
+#include "table/number_view.h"
 #include "table/table_error.h"
 
 namespace parvela::table {
@@ -53,16 +54,16 @@ bool compare_cells(const Cell& a, Comparison op, const Cell& b) {
 }  // namespace
 
 Condition compare(const Column& column, Comparison op, const Value& value) {
-  // Real columns against a number are the hot path of every search.
-  if (column.kind() == ColumnKind::real && value.is_number()) {
-    std::span<const double> v = column.real_values();
-    double y = value.number();
-    return Condition::where(v.size(), [&](size_t r) { return ordered(v[r], op, y); });
-  }
+  // Number columns against a number are the hot path of every search.
   if (column.kind() == ColumnKind::integer && value.kind() == CellKind::integer) {
     std::span<const int64_t> v = column.integer_values();
     int64_t y = value.integer();
     return Condition::where(v.size(), [&](size_t r) { return ordered(v[r], op, y); });
+  }
+  if (column.is_numeric() && value.is_number()) {
+    NumberView v(column);
+    double y = value.number();
+    return Condition::where(column.size(), [&](size_t r) { return ordered(v[r], op, y); });
   }
   Cell y = value.cell();
   return Condition::where(column.size(), [&](size_t r) { return compare_cells(column.cell(r), op, y); });

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Operators, CompareWithMissingAndInfinity,
 
 TEST(Compare, ColumnsRowByRowAndTextAgainstNumber) {
   EXPECT_EQ(rows_of(compare(ints({1, 5}), Comparison::less, reals({2, NAN}))), (Rows{1, 0}));
+  EXPECT_EQ(rows_of(compare(ints({-1, 1, 2}), Comparison::greater_equal, Value(1.0))), (Rows{0, 1, 1}));
   EXPECT_EQ(rows_of(compare(mixed({"a", 1}), Comparison::equal, Value(1))), (Rows{0, 1}));
   EXPECT_THROW(compare(mixed({"a"}), Comparison::less, Value(1)), TableError);
   EXPECT_EQ(rows_of(compare(mixed({"b", "a"}), Comparison::greater, Value("a"))), (Rows{1, 0}));

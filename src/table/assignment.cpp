@@ -27,6 +27,12 @@ void check_fits(const Condition& condition, size_t rows) {
   if (condition.size() != rows) throw TableError("condition does not fit the column");
 }
 
+// Column `name` of the table, or a column of missing cells when it is new.
+Column current_or_missing(const Table& table, const ColumnName& name) {
+  const Column* current = table.find(name);
+  return current ? *current : Column::all_missing(table.row_count());
+}
+
 }  // namespace
 
 Column fill_missing(const Column& column, const Value& value) {
@@ -49,19 +55,16 @@ Column choose(const Condition& condition, const Value& value, const Column& curr
 }
 
 void set_where(Table& table, const ColumnName& name, const Condition& condition, const Value& value) {
-  const Column* current = table.find(name);
-  Column base = current ? *current : Column::all_missing(table.row_count());
-  table.set_column(name, choose(condition, value, base));
+  table.set_column(name, choose(condition, value, current_or_missing(table, name)));
 }
 
 void set_where(Table& table, const ColumnName& name, const Condition& condition, const Column& source) {
   check_fits(condition, table.row_count());
   if (source.size() != table.row_count()) throw TableError("source column does not fit the table");
-  const Column* current = table.find(name);
-  Column base = current ? *current : Column::all_missing(table.row_count());
   // The source's texts are copied: a rebuilt column shares only its own chunks.
   table.set_column(name, rebuilt(
-                             base, [&](size_t r) { return condition[r]; }, [&](size_t r) { return source.cell(r); }));
+                             current_or_missing(table, name), [&](size_t r) { return condition[r]; },
+                             [&](size_t r) { return source.cell(r); }));
 }
 
 }  // namespace parvela::table

@@ -1,6 +1,5 @@
 #include "table/building.h"
 
-#include <algorithm>
 
 namespace parvela::table {
 
@@ -25,9 +24,10 @@ const Value* value_of(const Record& record, const ColumnName& name) {
 
 Table build_from_records(const std::vector<Record>& records) {
   std::vector<ColumnName> names;
+  ColumnNameSet seen;
   for (const Record& record : records)
     for (const auto& entry : record)
-      if (std::find(names.begin(), names.end(), entry.first) == names.end()) names.push_back(entry.first);
+      if (seen.insert(entry.first)) names.push_back(entry.first);
   std::vector<NamedColumn> columns;
   for (const ColumnName& name : names) {
     ColumnBuilder builder(records.size());

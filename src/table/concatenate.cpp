@@ -1,6 +1,5 @@
 #include "table/concatenate.h"
 
-#include <algorithm>
 
 namespace parvela::table {
 
@@ -8,9 +7,10 @@ namespace {
 
 std::vector<ColumnName> union_of_names(std::span<const Table> tables) {
   std::vector<ColumnName> names;
+  ColumnNameSet seen;
   for (const Table& t : tables)
     for (const NamedColumn& c : t.columns())
-      if (std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
+      if (seen.insert(c.name)) names.push_back(c.name);
   return names;
 }
 

@@ -5,16 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "reader_errors.h"
+
 namespace parvela::table {
 namespace {
 
-std::string error_of(std::string_view csv) {
-  try {
-    read_csv(csv);
-  } catch (const TableError& e) {
-    return e.what();
-  }
-  return "no error";
+std::string error_of(std::string_view bytes) {
+  return testing::reader_error([](std::string_view b) { read_csv(b); }, bytes);
 }
 
 TEST(CsvReader, DepositWithOneEmptyFieldReadsAsReal) {
@@ -125,7 +122,7 @@ struct BadCsv {
   const char* message;
 };
 
-class CsvReaderErrors : public testing::TestWithParam<BadCsv> {};
+class CsvReaderErrors : public ::testing::TestWithParam<BadCsv> {};
 
 TEST_P(CsvReaderErrors, NameTheFaultAndTheLine) {
   EXPECT_NE(error_of(GetParam().csv).find(GetParam().message), std::string::npos)
@@ -134,7 +131,7 @@ TEST_P(CsvReaderErrors, NameTheFaultAndTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CsvReaderErrors,
-    testing::Values(BadCsv{"a,b\n1,2\n\"x\ny\",2\n3,4,5\n", "line 5 has more fields"},
+    ::testing::Values(BadCsv{"a,b\n1,2\n\"x\ny\",2\n3,4,5\n", "line 5 has more fields"},
                     BadCsv{"a\n1\n\"open\n", "unbalanced quote in the field starting on line 3"},
                     BadCsv{"a,b\n\"x\"y,2\n", "after a closing quote on line 2"},
                     BadCsv{"a\n1\n\xC3\x28\n", "invalid UTF-8 on line 3"},

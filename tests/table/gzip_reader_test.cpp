@@ -5,6 +5,7 @@
 #include "table/csv_reader.h"
 #include "table/gzip.h"
 #include "table/table_error.h"
+#include "reader_errors.h"
 #include "reader_fixture.h"
 
 namespace parvela::table {
@@ -13,12 +14,7 @@ namespace {
 using testing::gzip;
 
 std::string error_of(std::string_view bytes) {
-  try {
-    gunzip(bytes);
-  } catch (const TableError& e) {
-    return e.what();
-  }
-  return "no error";
+  return testing::reader_error([](std::string_view b) { gunzip(b); }, bytes);
 }
 
 TEST(GzipReader, MembersAreReadInOrder) {

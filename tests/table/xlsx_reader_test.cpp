@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "table/xlsx_reader_styles.h"
+#include "reader_errors.h"
 #include "reader_fixture.h"
 
 namespace parvela::table {
@@ -188,13 +189,8 @@ TEST(XlsxReader, DateFormatCodes) {
   for (const Case& c : cases) EXPECT_EQ(is_date_format(c.code), c.date) << c.code;
 }
 
-std::string error_of(const std::string& bytes) {
-  try {
-    read_xlsx(bytes);
-  } catch (const TableError& e) {
-    return e.what();
-  }
-  return "no error";
+std::string error_of(std::string_view bytes) {
+  return testing::reader_error([](std::string_view b) { read_xlsx(b); }, bytes);
 }
 
 std::string with_sheet(const std::string& sheet_xml) {

@@ -14,6 +14,19 @@ set(PARVELA_INSTALLER_PUBLIC_KEY ""
 set(PARVELA_CA_BUNDLE ""
     CACHE FILEPATH "PEM bundle of trusted certificate authorities; empty: the platform's certificate store")
 
+set(PARVELA_BUCKET "parvela-listings"
+    CACHE STRING "Name of the data bucket in the object store")
+set(PARVELA_S3_ENDPOINT ""
+    CACHE STRING "Object-store address; empty: the regional AWS endpoint (virtual-hosted); set: that address, path-style")
+set(PARVELA_LISTINGS_PORTAL "https://new.land.naver.com"
+    CACHE STRING "Base address of the listings portal linked from the map popups")
+set(PARVELA_MAP_SERVICE "https://map.naver.com"
+    CACHE STRING "Base address of the map service linked from the map popups")
+set(PARVELA_BUILDING_REGISTER "https://www.eais.go.kr"
+    CACHE STRING "Base address of the building-register viewer linked from the map popups")
+set(PARVELA_MAP_TILES "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
+    CACHE STRING "Tile address template of the map pages' base map")
+
 set(PARVELA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"
                "${PARVELA_GENERATED_DIR}/build_settings.h" @ONLY)

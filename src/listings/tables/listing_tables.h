@@ -1,0 +1,35 @@
+// The four listing tables, loaded once from the twelve data files of the
+// bucket and prepared in memory; never changed afterwards. Loading raises
+// table::TableError when a preparation step fails; a missing or unreadable
+// file only leaves its district out (the reader prints its console line and
+// gives an empty table).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "table/table.h"
+
+namespace parvela::listings {
+
+struct ListingTables {
+  table::Table detail_database;
+  table::Table park_database;
+  table::Table CEL;
+  table::Table data_base;
+};
+
+// Reads one data file of the bucket into a table (read_bucket_file of the
+// storage manager, or of a folder laid out as the bucket).
+using BucketReader = std::function<table::Table(const std::string& key)>;
+
+// Reads the twelve files through `read_bucket` and prepares the four tables.
+// The tables, their row order and the reader's console lines are those of
+// reading the files one after the other in their fixed order.
+ListingTables load_listing_tables(const BucketReader& read_bucket);
+
+// The rows joined with the parking table, with 자주식주차 and 기계식주차
+// added (0 where a count is missing); rows labelled 0..n-1.
+table::Table add_parking_counts(const table::Table& rows, const table::Table& park_database);
+
+}  // namespace parvela::listings

@@ -1,0 +1,99 @@
+#include "listings/search/search_ranges.h"
+
+#include <cmath>
+
+#include "listings/tables/columns.h"
+#include "table/number_text.h"
+#include "table/number_view.h"
+#include "table/regex.h"
+
+namespace parvela::listings {
+namespace {
+
+using table::Condition;
+using table::NumberView;
+using table::Table;
+
+constexpr double kSquareMetresPerPyeong = 3.3;
+
+std::string_view without_blanks_around(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t start = text.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(kBlanks) - start + 1);
+}
+
+double bound_or(const std::string& entry, double default_value) {
+  return entry.empty() ? default_value : static_cast<double>(read_whole_bound(entry));
+}
+
+NumberView numbers_of(const Table& data_base, std::string_view name) {
+  return NumberView(data_base.column(table::ColumnName(name)));
+}
+
+}  // namespace
+
+long long read_whole_bound(const std::string& entry) {
+  if (auto value = table::read_whole_number(without_blanks_around(entry))) return *value;
+  throw SearchInputError("invalid literal for a whole number: '" + entry + "'");
+}
+
+SearchRanges search_ranges(const RangeEntries& entries) {
+  SearchRanges ranges;
+  ranges.m2_min = bound_or(entries.m2_min, 1);
+  ranges.m2_max = bound_or(entries.m2_max, ranges.m2_min * 1.2);
+  ranges.fee_min = bound_or(entries.fee_min, 1);
+  ranges.fee_max = bound_or(entries.fee_max, ranges.fee_min * 1.2);
+  ranges.floor_min = bound_or(entries.floor_min, -99);
+  ranges.floor_max = bound_or(entries.floor_max, 99);
+  ranges.noc_min = bound_or(entries.noc_min, 3);
+  ranges.noc_max = bound_or(entries.noc_max, 200);
+  return ranges;
+}
+
+Condition range_condition(const Table& data_base, const SearchRanges& ranges) {
+  const NumberView rent = numbers_of(data_base, col::rent);
+  const NumberView fee = numbers_of(data_base, col::maintenance_fee);
+  const NumberView area = numbers_of(data_base, col::exclusive_area);
+  const NumberView floor = numbers_of(data_base, col::floor);
+  const double area_min = (ranges.m2_min - 1) * kSquareMetresPerPyeong;
+  const double area_max = (ranges.m2_max + 1) * kSquareMetresPerPyeong;
+  // Missing cells read as NaN, so every comparison with them is false; an
+  // area of 0 makes the NOC infinite or NaN, which never lies in range.
+  return Condition::where(data_base.row_count(), [&](size_t r) {
+    const double monthly = rent[r] + fee[r];
+    const double noc = monthly / (area[r] / kSquareMetresPerPyeong);
+    return monthly >= ranges.fee_min && monthly <= ranges.fee_max && area[r] >= area_min &&
+           area[r] <= area_max && floor[r] >= ranges.floor_min && floor[r] <= ranges.floor_max &&
+           noc >= ranges.noc_min && noc <= ranges.noc_max;
+  });
+}
+
+std::string street_pattern(const StreetSelection& selection) {
+  if (selection.back_street && !selection.main_road) return "이면도로";
+  if (selection.main_road && !selection.back_street) return "^(?!이면도로$|도로명주소없음$).*";
+  return ".*";
+}
+
+std::vector<std::string> floor_type_set(const FloorTypeSelection& selection) {
+  const int selected = selection.single + selection.multi + selection.whole_building;
+  if (selected == 1) {
+    if (selection.single) return {std::string(floor_class::single)};
+    if (selection.multi) return {std::string(floor_class::multi)};
+    return {std::string(floor_class::whole_building)};
+  }
+  return {std::string(floor_class::single), std::string(floor_class::multi),
+          std::string(floor_class::whole_building)};
+}
+
+Condition full_condition(const Table& data_base, const SearchRanges& ranges, const std::string& street_pattern,
+                         const std::vector<std::string>& floor_types) {
+  const Condition in_ranges = range_condition(data_base, ranges);
+  const table::Regex street(street_pattern);
+  const Condition on_street =
+      table::contains(data_base.column(table::ColumnName(col::road_address)), street, in_ranges);
+  const std::vector<table::Value> types(floor_types.begin(), floor_types.end());
+  return on_street && table::is_one_of(data_base.column(table::ColumnName(col::floor_type)), types);
+}
+
+}  // namespace parvela::listings

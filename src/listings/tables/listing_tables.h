@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "table/table.h"
@@ -19,14 +20,16 @@ struct ListingTables {
   table::Table data_base;
 };
 
-// Reads one data file of the bucket into a table (read_bucket_file of the
-// storage manager, or of a folder laid out as the bucket).
-using BucketReader = std::function<table::Table(const std::string& key)>;
+// Reads one data file of the bucket into a table, writing its console lines
+// to `console` (read_bucket_file of the storage manager, or of a folder laid
+// out as the bucket). May be called from several threads at once.
+using BucketReader = std::function<table::Table(const std::string& key, std::ostream& console)>;
 
 // Reads the twelve files through `read_bucket` and prepares the four tables.
-// The tables, their row order and the reader's console lines are those of
-// reading the files one after the other in their fixed order.
-ListingTables load_listing_tables(const BucketReader& read_bucket);
+// The tables, their row order and the console lines are those of reading the
+// files one after the other in their fixed order, even when they are read
+// side by side.
+ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console);
 
 // The rows joined with the parking table, with 자주식주차 and 기계식주차
 // added (0 where a count is missing); rows labelled 0..n-1.

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace parvela::platform {
 
@@ -23,5 +24,17 @@ std::filesystem::path home_folder() {
 }
 
 std::filesystem::path working_folder() { return std::filesystem::current_path(); }
+
+std::string local_time_text(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[128];
+  return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
 
 }  // namespace parvela::platform

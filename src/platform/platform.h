@@ -20,4 +20,7 @@ std::filesystem::path home_folder();
 // The current working folder.
 std::filesystem::path working_folder();
 
+// The current local time written with a strftime format.
+std::string local_time_text(const char* format);
+
 }  // namespace parvela::platform

@@ -24,4 +24,15 @@ std::filesystem::path home_folder() {
 
 std::filesystem::path working_folder() { return std::filesystem::current_path(); }
 
+std::tm local_time(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm calendar{};
+#ifdef _WIN32
+  localtime_s(&calendar, &seconds);
+#else
+  localtime_r(&seconds, &calendar);
+#endif
+  return calendar;
+}
+
 }  // namespace parvela::platform

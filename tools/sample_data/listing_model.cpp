@@ -57,11 +57,11 @@ std::string approval_date(RandomSource& random) {
 }
 
 // Digits as the register issues them; an older register form with a hyphen
-// turns up now and then.
-std::string register_code(const DistrictFacts& facts, RandomSource& random) {
-  if (random.chance(0.05)) return "";
+// turns up now and then (and keeps the CSV column a text column).
+std::string register_code(const DistrictFacts& facts, bool older_form, RandomSource& random) {
+  if (!older_form && random.chance(0.05)) return "";
   std::string code(facts.register_code);
-  if (random.chance(0.02)) code += "-";
+  if (older_form || random.chance(0.02)) code += "-";
   while (code.size() < 12) code += static_cast<char>('0' + random.between(0, 9));
   return code;
 }
@@ -85,7 +85,8 @@ Building make_building(const DistrictFacts& facts, std::vector<std::unordered_se
   b.dong = static_cast<uint16_t>(random.weighted(weights));
   const Dong& dong = facts.dongs[b.dong];
   // The first buildings pin forms every file must show: a lot with a sub
-  // number (so 지번 reads as text) and a 총층 that is not a number.
+  // number (so 지번 reads as text), a 총층 that is not a number and a
+  // building code that is not all digits (so the codes read as texts).
   b.lot = unique_lot(lots[b.dong], random, index == 0);
   b.road_address = road_address(facts, random);
   b.total_floors = total_floors(random);
@@ -97,7 +98,7 @@ Building make_building(const DistrictFacts& facts, std::vector<std::unordered_se
   const std::array<double, 3> form_weights{85, 8, 7};
   b.footprint_form = static_cast<FootprintForm>(random.weighted(form_weights));
   b.approval_date = approval_date(random);
-  b.code = register_code(facts, random);
+  b.code = register_code(facts, index == 2, random);
   b.station = static_cast<uint16_t>(random.between(0, static_cast<int64_t>(dong.stations.size()) - 1));
   b.station_distance = static_cast<int>(random.between(80, 1500));
   b.latitude = dong.latitude + random.real(-0.0045, 0.0045);

@@ -291,7 +291,7 @@ TEST_P(VerificationTest, StartsNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signatures, VerificationTest,
-    ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true, "서명이 일치하지 않습니다"},
+    ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true, "서명이 일치하지 않습니다."},
                       VerificationCase{"Missing", InstallerSignature::missing, true,
                                        "서명 파일을 받을 수 없습니다 (HTTP 404)"},
                       VerificationCase{"NoKey", InstallerSignature::good, false,

@@ -33,8 +33,7 @@ using table::Table;
 constexpr double kScale = 0.01;
 constexpr uint64_t kSeed = 7;
 
-const std::vector<std::string> kListingKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz",
-                                            "gangdong(light).csv.gz"};
+const std::vector<std::string> kListingKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz", "gangdong(light).csv.gz"};
 const std::vector<std::string> kDescriptionKeys{"detail_database.csv.gz", "detail_database_buk.csv.gz",
                                                 "detail_database_dong.csv.gz"};
 const std::vector<std::string> kParkingKeys{"강남구주차인프라.xlsx", "강북주차인프라.xlsx", "강동구주차인프라.xlsx"};
@@ -160,9 +159,9 @@ TEST_F(SampleData, DayFilesCoverTwentyDaysWithTheTwoGaps) {
 }
 
 TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
-  const std::vector<std::string> expected{"소재지", "지번", "도로명주소", "해당층", "총층", "전용면적", "계약면적",
-                                          "건축면적", "보증금", "월세", "관리비", "매물링크", "사용승인일", "위도",
-                                          "경도", "건물관리코드", "지하철역", "거리", "EV"};
+  const std::vector<std::string> expected{
+      "소재지", "지번",     "도로명주소", "해당층", "총층", "전용면적",     "계약면적", "건축면적", "보증금", "월세",
+      "관리비", "매물링크", "사용승인일", "위도",   "경도", "건물관리코드", "지하철역", "거리",     "EV"};
   std::set<std::string> brokerages, footprint_forms, road_forms;
   size_t listings_total = 0;
   for (size_t d = 0; d < 3; ++d) {
@@ -171,11 +170,11 @@ TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
     listings_total += t.row_count();
     EXPECT_EQ(column_names(t), expected);
     const std::map<std::string, ColumnKind> kinds{
-        {"소재지", ColumnKind::mixed},    {"지번", ColumnKind::mixed},     {"해당층", ColumnKind::integer},
-        {"총층", ColumnKind::mixed},      {"전용면적", ColumnKind::real},  {"계약면적", ColumnKind::real},
-        {"건축면적", ColumnKind::mixed},  {"보증금", ColumnKind::integer}, {"월세", ColumnKind::integer},
-        {"관리비", ColumnKind::real},     {"매물링크", ColumnKind::mixed}, {"사용승인일", ColumnKind::mixed},
-        {"위도", ColumnKind::real},       {"경도", ColumnKind::real},      {"건물관리코드", ColumnKind::mixed},
+        {"소재지", ColumnKind::mixed},     {"지번", ColumnKind::mixed},     {"해당층", ColumnKind::integer},
+        {"총층", ColumnKind::mixed},       {"전용면적", ColumnKind::real},  {"계약면적", ColumnKind::real},
+        {"건축면적", ColumnKind::mixed},   {"보증금", ColumnKind::integer}, {"월세", ColumnKind::integer},
+        {"관리비", ColumnKind::real},      {"매물링크", ColumnKind::mixed}, {"사용승인일", ColumnKind::mixed},
+        {"위도", ColumnKind::real},        {"경도", ColumnKind::real},      {"건물관리코드", ColumnKind::mixed},
         {"도로명주소", ColumnKind::mixed}, {"EV", ColumnKind::mixed}};
     for (const auto& [name, kind] : kinds) EXPECT_EQ(t.column(name).kind(), kind) << name;
 
@@ -188,7 +187,10 @@ TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
       const int64_t floor = t.column("해당층").integer_values()[r];
       EXPECT_TRUE(floor >= -3 && floor <= 20 && floor != 0) << floor;
       const std::string footprint = text_at(t.column("건축면적"), r);
-      footprint_forms.insert(footprint.empty() ? "empty" : footprint == "-" ? "-" : footprint.ends_with("㎡") ? "㎡" : footprint);
+      footprint_forms.insert(footprint.empty()           ? "empty"
+                             : footprint == "-"          ? "-"
+                             : footprint.ends_with("㎡") ? "㎡"
+                                                         : footprint);
       const std::string road = text_at(t.column("도로명주소"), r);
       road_forms.insert(road.empty() ? "empty" : road == "이면도로" ? road : "address");
       const std::string code = text_at(t.column("건물관리코드"), r);
@@ -216,7 +218,8 @@ TEST_F(SampleData, DescriptionsFollowTheListingRows) {
     SCOPED_TRACE(kDescriptionKeys[d]);
     const Table main = listings(d);
     const Table t = read(kDescriptionKeys[d]);
-    EXPECT_EQ(column_names(t), (std::vector<std::string>{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
+    EXPECT_EQ(column_names(t),
+              (std::vector<std::string>{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
     ASSERT_EQ(t.row_count(), main.row_count());
     EXPECT_EQ(t.column("해당층").kind(), ColumnKind::integer);
     size_t characters = 0;
@@ -238,8 +241,8 @@ TEST_F(SampleData, ParkingRowsAreSingleBuildingsJoinedByLocationAndLot) {
   for (size_t d = 0; d < 3; ++d) {
     SCOPED_TRACE(kParkingKeys[d]);
     const Table t = read(kParkingKeys[d]);
-    EXPECT_EQ(column_names(t), (std::vector<std::string>{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식",
-                                                         "옥외기계식"}));
+    EXPECT_EQ(column_names(t),
+              (std::vector<std::string>{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"}));
     const Table main = listings(d);
     std::set<std::string> shared;
     for (const std::string& name : column_names(t)) {
@@ -294,7 +297,8 @@ TEST_F(SampleData, ContractEstimatesCoverTheListings) {
     rows += t.row_count();
     size_t covered = 0;
     for (size_t r = 0; r < main.row_count(); ++r) {
-      covered += addresses.contains(words(text_at(main.column("소재지"), r))[2] + " " + text_at(main.column("지번"), r));
+      covered +=
+          addresses.contains(words(text_at(main.column("소재지"), r))[2] + " " + text_at(main.column("지번"), r));
     }
     EXPECT_GT(covered, main.row_count() * 8 / 10);
   }
@@ -365,9 +369,8 @@ std::set<std::string> keys_in_ranges(const std::vector<Table>& tables, const Ran
       if (area / contract * 100 > 95) area = contract * 0.8;
       const double floor = static_cast<double>(t.column("해당층").integer_values()[r]);
       const double noc = cost / (area / 3.3);
-      if (cost >= g.fee_min && cost <= g.fee_max && area >= (g.area_min - 1) * 3.3 &&
-          area <= (g.area_max + 1) * 3.3 && floor >= g.floor_min && floor <= g.floor_max && noc >= g.noc_min &&
-          noc <= g.noc_max) {
+      if (cost >= g.fee_min && cost <= g.fee_max && area >= (g.area_min - 1) * 3.3 && area <= (g.area_max + 1) * 3.3 &&
+          floor >= g.floor_min && floor <= g.floor_max && noc >= g.noc_min && noc <= g.noc_max) {
         keys.insert(words(text_at(t.column("소재지"), r))[2] + " " + text_at(t.column("지번"), r) + " " +
                     std::to_string(t.column("해당층").integer_values()[r]));
       }
@@ -394,7 +397,8 @@ TEST_F(SampleData, SnapshotsHoldMostButNotAllListingsOfTheirRanges) {
     std::set<std::string> saved;
     for (size_t r = 0; r < stored.row_count(); ++r) {
       const Cell lot = stored.column("지번").cell(r);
-      const std::string lot_text = lot.kind() == CellKind::text ? std::string(lot.text()) : std::to_string(lot.integer());
+      const std::string lot_text =
+          lot.kind() == CellKind::text ? std::string(lot.text()) : std::to_string(lot.integer());
       const std::string saved_key = text_at(stored.column("소재지"), r) + " " + lot_text + " " +
                                     std::to_string(stored.column("해당층").integer_values()[r]);
       EXPECT_TRUE(in_ranges.contains(saved_key)) << saved_key;

@@ -42,9 +42,13 @@ std::string listing_text(const District& district, const Listing& listing) {
 
 // A listing the main table does not hold: lot numbers above 999 are never drawn.
 std::string unknown_listing_text(const District& district, RandomSource& random) {
-  const Building& building = district.buildings[0];
-  return district.location_of(building) + " " + std::to_string(random.between(1000, 1999)) + "-" +
-         std::to_string(random.between(1, 9)) + " " + std::to_string(random.between(1, 5));
+  // One draw per statement: the order of operands within an expression is
+  // not fixed, and the bytes must not depend on the compiler.
+  const int64_t main_number = random.between(1000, 1999);
+  const int64_t sub_number = random.between(1, 9);
+  const int64_t floor = random.between(1, 5);
+  return district.location_of(district.buildings[0]) + " " + std::to_string(main_number) + "-" +
+         std::to_string(sub_number) + " " + std::to_string(floor);
 }
 
 void write_day_file(OutputFolder& out, const District& district, const std::string& key, size_t rows,

@@ -41,18 +41,16 @@ const std::vector<std::string> kContractKeys{"계약완료추정데이터베이�
                                              "계약완료추정데이터베이스(강동).xlsx"};
 const std::vector<std::string> kDistricts{"강남구", "강북구", "강동구"};
 
+// A data set in a temporary folder, removed with it.
 struct Written {
+  explicit Written(uint64_t seed)
+      : folder(fs::temp_directory_path() / ("parvela_sample_" + std::to_string(std::random_device()()))),
+        keys(write_sample_data({kScale, seed, folder, "데모부동산"})) {}
+  ~Written() { fs::remove_all(folder); }
+
   fs::path folder;
   std::vector<std::string> keys;
 };
-
-Written write_into(const std::string& name, uint64_t seed) {
-  std::random_device random;
-  Written w;
-  w.folder = fs::temp_directory_path() / ("parvela_sample_" + std::to_string(random()) + "_" + name);
-  w.keys = write_sample_data({kScale, seed, w.folder, "데모부동산"});
-  return w;
-}
 
 std::string file_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -84,19 +82,8 @@ std::vector<std::string> column_names(const Table& t) {
 
 class SampleData : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    first_ = new Written(write_into("a", kSeed));
-    // Past the next second, so a creation time taken from the clock would show.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    again_ = new Written(write_into("b", kSeed));
-    other_ = new Written(write_into("c", kSeed + 1));
-  }
-  static void TearDownTestSuite() {
-    for (Written* w : {first_, again_, other_}) {
-      fs::remove_all(w->folder);
-      delete w;
-    }
-  }
+  static void SetUpTestSuite() { first_ = new Written(kSeed); }
+  static void TearDownTestSuite() { delete first_; }
 
   static fs::path file(const std::string& key) { return first_->folder / platform::utf8_path(key); }
   static Table read(const std::string& key) {
@@ -106,13 +93,9 @@ class SampleData : public ::testing::Test {
   static Table listings(size_t district) { return read(kListingKeys[district]); }
 
   static Written* first_;
-  static Written* again_;
-  static Written* other_;
 };
 
 Written* SampleData::first_ = nullptr;
-Written* SampleData::again_ = nullptr;
-Written* SampleData::other_ = nullptr;
 
 // Keys as the bucket holds them: every returned key is a file (a marker a
 // folder), and nothing else lies in the folder.
@@ -126,7 +109,8 @@ TEST_F(SampleData, WritesEveryKeyAndNothingElse) {
   EXPECT_TRUE(fs::is_directory(file("update/데모부동산/")));
   std::set<std::string> on_disk;
   for (const auto& entry : fs::recursive_directory_iterator(first_->folder)) {
-    std::string key = platform::path_utf8(fs::relative(entry.path(), first_->folder).generic_string());
+    std::string key = platform::path_utf8(fs::relative(entry.path(), first_->folder));
+    std::replace(key.begin(), key.end(), '\\', '/');
     if (entry.is_directory()) key += "/";
     if (entry.is_regular_file() || returned.contains(key)) on_disk.insert(key);
   }
@@ -411,14 +395,18 @@ TEST_F(SampleData, SnapshotsHoldMostButNotAllListingsOfTheirRanges) {
 }
 
 TEST_F(SampleData, TheSeedAloneDecidesTheBytes) {
-  ASSERT_EQ(first_->keys, again_->keys);
+  // Past the next second, so a creation time taken from the clock would show.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const Written again(kSeed);
+  const Written other(kSeed + 1);
+  ASSERT_EQ(first_->keys, again.keys);
   for (const std::string& key : first_->keys) {
     if (key.ends_with("/")) continue;
     const std::string bytes = file_bytes(first_->folder / platform::utf8_path(key));
-    EXPECT_EQ(bytes, file_bytes(again_->folder / platform::utf8_path(key))) << key;
+    EXPECT_EQ(bytes, file_bytes(again.folder / platform::utf8_path(key))) << key;
     const bool data_file = !key.starts_with("new/") && !key.starts_with("update/");
     if (data_file) {
-      EXPECT_NE(bytes, file_bytes(other_->folder / platform::utf8_path(key))) << key;
+      EXPECT_NE(bytes, file_bytes(other.folder / platform::utf8_path(key))) << key;
     }
   }
 }

@@ -20,7 +20,7 @@ constexpr std::size_t signature_size = 64;
 constexpr std::size_t signature_file_limit = 1024;
 
 const char* const bad_key = "설치 파일 검증용 공개 키가 올바르지 않습니다";
-const char* const bad_signature = "서명이 일치하지 않습니다";
+const char* const bad_signature = "서명이 일치하지 않습니다.";
 
 // The raw key, or nothing unless `hex` is exactly 64 hex digits.
 std::optional<std::array<unsigned char, key_size>> key_bytes(std::string_view hex) {

@@ -57,11 +57,11 @@ long long total_length(const http::Headers& headers) {
   return total;
 }
 
-int percentage(long long downloaded, long long total) {
+}  // namespace
+
+int whole_percentage(long long downloaded, long long total) {
   return static_cast<int>(std::floor(static_cast<double>(downloaded) / static_cast<double>(total) * 100.0));
 }
-
-}  // namespace
 
 std::string get_filename_from_response(const std::string& content_disposition, const std::string& installer_address) {
   if (std::string name = name_from_disposition(content_disposition); !name.empty()) return name;
@@ -124,7 +124,7 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     if (!out) throw file_error(file);
     downloaded += static_cast<long long>(piece.size());
-    if (total > 0) progress.update_progress(percentage(downloaded, total));
+    if (total > 0) progress.update_progress(whole_percentage(downloaded, total));
   }
   out.close();
   if (!out) throw file_error(file);

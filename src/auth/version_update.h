@@ -49,6 +49,10 @@ class VersionUpdate {
   VersionUpdateSettings settings_;
 };
 
+// The whole part of downloaded / total × 100, computed in floating point;
+// `total` is greater than 0.
+int whole_percentage(long long downloaded, long long total);
+
 // The installer's local file name: the name offered by the reply's
 // "Content-Disposition" header (empty when absent), cut to its last path
 // component; when that leaves nothing, "." or "..", the last segment of the

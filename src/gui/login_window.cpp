@@ -43,6 +43,18 @@ class BusyCursor {
   const QPointer<QWidget>& window_;
 };
 
+// Marks a sign-in as running for as long as it is in scope, on every way out.
+class SigningIn {
+ public:
+  explicit SigningIn(bool& flag) : flag_(flag) { flag_ = true; }
+  ~SigningIn() { flag_ = false; }
+  SigningIn(const SigningIn&) = delete;
+  SigningIn& operator=(const SigningIn&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 LoginWindow::LoginWindow(UiServices& ui, Authenticator authenticate, std::string signup_page,
@@ -101,11 +113,22 @@ void LoginWindow::create_window() {
 }
 
 void LoginWindow::request_login() {
-  QMetaObject::invokeMethod(qApp, [this] { login(); }, Qt::QueuedConnection);
+  if (signing_in_) return;
+  signing_in_ = true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [this] {
+        signing_in_ = false;
+        login();
+      },
+      Qt::QueuedConnection);
 }
 
 void LoginWindow::login() {
-  if (!window) return;  // a second request queued before the window went
+  // A message box of the running sign-in delivers queued calls: a second click
+  // or Enter must not start a second sign-in inside the first.
+  if (!window || signing_in_) return;
+  const SigningIn running(signing_in_);
   const std::string user_id = trimmed_text(entry_id);
   const std::string password = trimmed_text(entry_password);
   if (user_id.empty() || password.empty()) {

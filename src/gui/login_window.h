@@ -49,12 +49,14 @@ class LoginWindow {
  private:
   // Runs login() from the event loop rather than from inside the handler of
   // the button or shortcut: login() destroys the window those belong to.
+  // Ignored while a sign-in is queued or running.
   void request_login();
   void sign_in(const std::string& user_id, const std::string& password);
 
   UiServices& ui_;
   Authenticator authenticate_;
   std::string signup_page_;
+  bool signing_in_ = false;  // from the request until login() has ended
 };
 
 }  // namespace parvela

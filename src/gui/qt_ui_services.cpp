@@ -1,5 +1,6 @@
 #include "gui/qt_ui_services.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "gui/custom_dialog.h"
 #include "gui/download_progress.h"
 #include "platform/platform.h"
 
@@ -49,6 +51,11 @@ bool QtUiServices::ask_ok_cancel(const std::string& title, const std::string& te
   return ask(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+std::optional<std::string> QtUiServices::ask_description(const std::string& title) {
+  CustomDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+  return dialog.ask();
+}
+
 std::unique_ptr<ProgressWindow> QtUiServices::show_download_progress() {
   return std::make_unique<DownloadProgress>();
 }
@@ -77,8 +84,11 @@ void QtUiServices::start_program(const std::filesystem::path& program) {
 }
 
 void QtUiServices::end_program(int status) {
+  // Background tasks of the loader may still run: ending without running
+  // static destructors keeps them from touching what those would destroy.
   std::cout.flush();
-  std::exit(status);
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 void QtUiServices::wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }

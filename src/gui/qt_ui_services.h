@@ -12,6 +12,8 @@ class QtUiServices : public UiServices {
   bool ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) override;
   bool ask_ok_cancel(const std::string& title, const std::string& text) override;
 
+  // CustomDialog over the active window.
+  std::optional<std::string> ask_description(const std::string& title) override;
   std::unique_ptr<ProgressWindow> show_download_progress() override;
 
   void open_address(const std::string& address) override;

@@ -3,9 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
 #include <mutex>
 
 #include "http/ascii.h"
+#include "platform/platform.h"
 
 namespace parvela::http {
 namespace {
@@ -42,6 +45,51 @@ HttpErrorKind kind_of(CURLcode code) {
 
 using Clock = std::chrono::steady_clock;
 
+// A dotted-quad address in 127.0.0.0/8, written in the plain four-part form.
+bool is_loopback_ipv4(std::string_view host) {
+  int parts = 0;
+  for (std::string_view rest = host; parts < 4; ++parts) {
+    const std::size_t dot = rest.find('.');
+    const std::string_view part = rest.substr(0, dot);
+    unsigned value = 256;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size() || value > 255) return false;
+    if (parts == 0 && value != 127) return false;
+    if (dot == std::string_view::npos) return parts == 3;
+    rest.remove_prefix(dot + 1);
+  }
+  return false;
+}
+
+bool is_loopback_host(std::string_view host) {
+  return equal_ignoring_case(host, "localhost") || host == "[::1]" || is_loopback_ipv4(host);
+}
+
+// The one protocol the address may use: https anywhere, http only on this
+// machine, where there is nothing between the two ends to listen in.
+const char* protocol_for(const std::string& address) {
+  const auto refuse = [&](const std::string& why) { throw HttpError(HttpErrorKind::other, why + ": " + address); };
+  CURLU* url = curl_url();
+  if (url == nullptr) throw HttpError(HttpErrorKind::other, "libcurl could not be initialised");
+  char* scheme = nullptr;
+  char* host = nullptr;
+  const bool parsed = curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK &&
+                      curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+  const std::string scheme_text = scheme ? scheme : "";
+  const bool loopback = host != nullptr && is_loopback_host(host);
+  curl_free(scheme);
+  curl_free(host);
+  curl_url_cleanup(url);
+  if (!parsed) refuse("Not a valid address");
+  if (scheme_text == "https") return "https";
+  if (scheme_text != "http") refuse("Only https and http addresses are supported");
+  if (!loopback) refuse("Plain http is allowed only to a loopback host (127.0.0.0/8, ::1, localhost), not to");
+  return "http";
+}
+
+bool is_success(long status) { return status >= 200 && status < 300; }
+
 }  // namespace
 
 // One transfer on a multi handle, driven by the reader: libcurl only runs
@@ -49,7 +97,8 @@ using Clock = std::chrono::steady_clock;
 // ever runs inside a libcurl callback.
 class Transfer {
  public:
-  Transfer(const std::string& address, const HttpOptions& options) : data_timeout_(options.data_timeout) {
+  Transfer(const std::string& address, const HttpOptions& options, const char* protocol = "https")
+      : data_timeout_(options.data_timeout) {
     initialise_curl_once();
     easy_ = curl_easy_init();
     multi_ = curl_multi_init();
@@ -59,7 +108,7 @@ class Transfer {
     }
     error_text_[0] = '\0';
     curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocol);
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -89,6 +138,30 @@ class Transfer {
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, request_headers_);
     curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json.size()));
     curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, json.c_str());
+  }
+
+  void set_request(const Request& request) {
+    set_method(request);
+    for (const std::string& header : request.headers) request_headers_ = curl_slist_append(request_headers_, header.c_str());
+    // The body goes out at once instead of after a wait for "100 Continue".
+    request_headers_ = curl_slist_append(request_headers_, "Expect:");
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, request_headers_);
+    curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
+    if (request.signature) {
+      curl_easy_setopt(easy_, CURLOPT_AWS_SIGV4, request.signature->provider.c_str());
+      curl_easy_setopt(easy_, CURLOPT_USERNAME, request.signature->access_key.c_str());
+      curl_easy_setopt(easy_, CURLOPT_PASSWORD, request.signature->secret_key.c_str());
+    }
+    reply_path_ = request.reply_file;
+  }
+
+  // Writes the body of a successful reply to the reply file, which exists
+  // afterwards even when the body is empty.
+  void finish_reply_file() {
+    if (reply_path_.empty() || !is_success(status())) return;
+    if (!reply_file_.is_open()) open_reply_file();
+    reply_file_.close();
+    if (write_failed_ || reply_file_.fail()) throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
   }
 
   void follow_redirects() {
@@ -148,6 +221,69 @@ class Transfer {
     if (multi_ != nullptr) curl_multi_cleanup(multi_);
   }
 
+  void set_method(const Request& request) {
+    switch (request.method) {
+      case Method::get: break;
+      case Method::head: curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L); break;
+      case Method::delete_: curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+      case Method::put:
+        curl_easy_setopt(easy_, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(set_body(request.body)));
+        break;
+      case Method::post:
+        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(set_body(request.body)));
+        break;
+    }
+  }
+
+  // Prepares the body to be read by libcurl and returns its length.
+  std::uint64_t set_body(const std::variant<std::string, FileBody>& body) {
+    curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &Transfer::on_read);
+    curl_easy_setopt(easy_, CURLOPT_READDATA, this);
+    if (const auto* text = std::get_if<std::string>(&body)) {
+      body_text_ = *text;
+      body_left_ = text->size();
+      return body_left_;
+    }
+    const FileBody& file = std::get<FileBody>(body);
+    body_file_.open(file.file, std::ios::binary);
+    body_file_.seekg(static_cast<std::streamoff>(file.offset));
+    if (!body_file_) throw HttpError(HttpErrorKind::other, "Could not read " + platform::path_utf8(file.file));
+    body_left_ = file.length;
+    return body_left_;
+  }
+
+  static std::size_t on_read(char* data, std::size_t size, std::size_t count, void* self) {
+    return static_cast<Transfer*>(self)->read_body(data, size * count);
+  }
+
+  std::size_t read_body(char* data, std::size_t room) {
+    last_data_ = Clock::now();
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(room, body_left_));
+    if (body_file_.is_open()) {
+      if (!body_file_.read(data, static_cast<std::streamsize>(length))) {
+        read_failed_ = true;
+        return CURL_READFUNC_ABORT;
+      }
+    } else {
+      std::copy_n(body_text_.data() + (body_text_.size() - body_left_), length, data);
+    }
+    body_left_ -= length;
+    return length;
+  }
+
+  void open_reply_file() {
+    reply_file_.open(reply_path_, std::ios::binary | std::ios::trunc);
+    if (!reply_file_) write_failed_ = true;
+  }
+
+  bool writes_to_file() {
+    if (reply_path_.empty() || !is_success(status())) return false;
+    if (!reply_file_.is_open() && !write_failed_) open_reply_file();
+    return true;
+  }
+
   std::size_t pending() const { return body_.size() - consumed_; }
 
   void perform() {
@@ -175,6 +311,8 @@ class Transfer {
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE || message->data.result == CURLE_OK) continue;
       const CURLcode result = message->data.result;
+      if (read_failed_) throw HttpError(HttpErrorKind::other, "Could not read the request body from its file");
+      if (write_failed_) throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
       throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result));
     }
   }
@@ -194,9 +332,18 @@ class Transfer {
   }
 
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<Transfer*>(self)->last_data_ = Clock::now();
-    static_cast<Transfer*>(self)->body_.append(data, size * count);
-    return size * count;
+    return static_cast<Transfer*>(self)->take_piece(data, size * count);
+  }
+
+  std::size_t take_piece(const char* data, std::size_t length) {
+    last_data_ = Clock::now();
+    if (!writes_to_file()) {
+      body_.append(data, length);
+    } else if (write_failed_ || !reply_file_.write(data, static_cast<std::streamsize>(length))) {
+      write_failed_ = true;
+      return 0;
+    }
+    return length;
   }
 
   // Every reply of a redirect chain (and every interim reply) starts with its
@@ -223,6 +370,13 @@ class Transfer {
   Headers headers_;
   std::string body_;
   std::size_t consumed_ = 0;
+  std::string_view body_text_;  // the request's, which outlives the transfer
+  std::ifstream body_file_;
+  std::uint64_t body_left_ = 0;
+  bool read_failed_ = false;
+  std::filesystem::path reply_path_;
+  std::ofstream reply_file_;
+  bool write_failed_ = false;
 };
 
 Reply post_json(const std::string& address, const std::string& json, const HttpOptions& options) {
@@ -230,6 +384,15 @@ Reply post_json(const std::string& address, const std::string& json, const HttpO
   transfer.set_json_post(json);
   transfer.start();
   transfer.run_to_end();
+  return Reply{transfer.status(), transfer.headers(), transfer.take_body()};
+}
+
+Reply send(const Request& request, const HttpOptions& options) {
+  Transfer transfer(request.address, options, protocol_for(request.address));
+  transfer.set_request(request);
+  transfer.start();
+  transfer.run_to_end();
+  transfer.finish_reply_file();
   return Reply{transfer.status(), transfer.headers(), transfer.take_body()};
 }
 

@@ -1,13 +1,19 @@
-// HTTPS requests over libcurl: a JSON POST read whole, and a GET read as a
-// stream of pieces. Only https is spoken, also after a redirect, and the
-// server's certificate is always verified. Every failure of the transfer is
-// an HttpError; an HTTP error status is not a failure here.
+// HTTP requests over libcurl: a JSON POST read whole, a GET read as a stream
+// of pieces, and a request of any method with its body in memory or in a
+// file. https is spoken, with the server's certificate always verified;
+// plain http only to a loopback host. Every failure of the transfer is an
+// HttpError; an HTTP error status is not a failure here.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "http/headers.h"
 #include "http/http_error.h"
@@ -32,6 +38,42 @@ struct Reply {
 // Sends `json` with "Content-Type: application/json" and reads the whole
 // reply. Redirects are not followed: their status is the reply.
 Reply post_json(const std::string& address, const std::string& json, const HttpOptions& options);
+
+enum class Method { get, head, put, post, delete_ };
+
+// Signing by libcurl's own AWS Signature Version 4 signer. The payload hash
+// is the value of the request's "x-amz-content-sha256" header.
+struct AwsSignature {
+  std::string provider;  // "aws:amz:{region}:{service}"
+  std::string access_key;
+  std::string secret_key;
+};
+
+// A stretch of a local file, sent as the request body without loading it.
+struct FileBody {
+  std::filesystem::path file;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
+struct Request {
+  Method method = Method::get;
+  // Sent exactly as written: nothing is re-encoded and no "./" or "../"
+  // segment is removed.
+  std::string address;
+  std::vector<std::string> headers;  // "Name: value"
+  std::variant<std::string, FileBody> body;
+  std::optional<AwsSignature> signature;
+  // When set, the body of a successful (2xx) reply is written to this file
+  // instead of Reply::body; the body of any other reply stays in memory, so
+  // that its error text can be read.
+  std::filesystem::path reply_file;
+};
+
+// Sends the request and reads the whole reply; redirects are not followed.
+// An http address whose host is not loopback (127.0.0.0/8, ::1, localhost)
+// is refused before anything is sent.
+Reply send(const Request& request, const HttpOptions& options);
 
 // A GET that follows redirects and hands the body out piece by piece, so
 // that a large file never has to be held in memory.

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace parvela::platform {
 
@@ -23,5 +24,22 @@ std::filesystem::path home_folder() {
 }
 
 std::filesystem::path working_folder() { return std::filesystem::current_path(); }
+
+std::tm local_time(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm calendar{};
+#ifdef _WIN32
+  localtime_s(&calendar, &seconds);
+#else
+  localtime_r(&seconds, &calendar);
+#endif
+  return calendar;
+}
+
+std::string local_time_text(const char* format) {
+  const std::tm local = local_time(std::chrono::system_clock::now());
+  char text[128];
+  return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
 
 }  // namespace parvela::platform

@@ -2,6 +2,8 @@
 // Everything that differs between Windows and POSIX lives in platform.cpp.
 #pragma once
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,5 +21,11 @@ std::filesystem::path home_folder();
 
 // The current working folder.
 std::filesystem::path working_folder();
+
+// The calendar time of a moment in the computer's time zone.
+std::tm local_time(std::chrono::system_clock::time_point moment);
+
+// The current local time written with a strftime format.
+std::string local_time_text(const char* format);
 
 }  // namespace parvela::platform

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace parvela::storage {
@@ -40,9 +41,15 @@ class ObjectStore {
   virtual std::vector<std::string> list_keys(const std::string& prefix) = 0;
   // The object under `key` holds the file's bytes afterwards.
   virtual void upload_file(const std::filesystem::path& file, const std::string& key) = 0;
-  // The file holds the object's bytes afterwards; a failed download leaves
-  // no partial file at `file` (an earlier file there stays as it was).
-  virtual void download_file(const std::string& key, const std::filesystem::path& file) = 0;
+  // The object under `key` holds `bytes` afterwards.
+  virtual void put_object(const std::string& key, std::string_view bytes) = 0;
+  // The file holds the object's bytes afterwards, replacing an earlier file.
+  // The bytes first go to a temporary file in `staging_folder` (on the same
+  // volume as `file`), which is renamed into place when complete, so a failed
+  // download leaves no partial file at `file` (an earlier file there stays
+  // as it was) and none in the staging folder.
+  virtual void download_file(const std::string& key, const std::filesystem::path& file,
+                             const std::filesystem::path& staging_folder) = 0;
   // Deleting a key that does not exist succeeds.
   virtual void delete_object(const std::string& key) = 0;
 };

@@ -1,21 +1,24 @@
 #include "table/concatenate.h"
 
-
 namespace parvela::table {
 
 namespace {
 
+// A table without columns has no cells to give, whatever its labels say.
+size_t rows_given(const Table& t) { return t.column_count() == 0 ? 0 : t.row_count(); }
+
+// A header-only file must not add columns, or reorder them, in a table
+// built from several files: only tables with rows name columns.
 std::vector<ColumnName> union_of_names(std::span<const Table> tables) {
   std::vector<ColumnName> names;
   ColumnNameSet seen;
-  for (const Table& t : tables)
+  for (const Table& t : tables) {
+    if (rows_given(t) == 0) continue;
     for (const NamedColumn& c : t.columns())
       if (seen.insert(c.name)) names.push_back(c.name);
+  }
   return names;
 }
-
-// A table without columns has no cells to give, whatever its labels say.
-size_t rows_given(const Table& t) { return t.column_count() == 0 ? 0 : t.row_count(); }
 
 size_t total_rows(std::span<const Table> tables) {
   size_t rows = 0;

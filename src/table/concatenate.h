@@ -1,7 +1,9 @@
 // Concatenation: the rows of each table in turn. Columns are the union of
-// all names in order of first appearance; a row gets a missing cell in each
-// column its table lacks, widening the column's kind. Tables without rows
-// add no rows (their columns still count); tables without columns add nothing.
+// the names of the tables with rows, in order of first appearance; a row
+// gets a missing cell in each column its table lacks, widening the column's
+// kind. An empty table (no rows or no columns) adds nothing, not even its
+// column names, so concatenating only empty tables gives a table without
+// columns.
 #pragma once
 
 #include <vector>

@@ -226,12 +226,16 @@ void CsvColumnFields::add(CsvField field, std::string_view text) {
   }
   const bool all_whole = !has_empty && !has_real;
   if (all_whole && form == NumberForm::whole) {
-    wholes.push_back(whole_value(text));
+    const int64_t v = whole_value(text);
+    if (v == 0 && text.starts_with('-')) negative_zeros.push_back(wholes.size());
+    wholes.push_back(v);
     return;
   }
   if (all_whole) {  // the first field that ends the run of whole numbers
     reals.assign(wholes.begin(), wholes.end());
+    for (const std::size_t row : negative_zeros) reals[row] = -0.0;
     wholes = {};
+    negative_zeros = {};
   }
   has_empty |= text.empty();
   has_real |= form == NumberForm::real;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace parvela {
@@ -32,6 +33,10 @@ class UiServices {
   virtual bool ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) = 0;
   // A modal OK/cancel question; true for OK.
   virtual bool ask_ok_cancel(const std::string& title, const std::string& text) = 0;
+
+  // The modal description dialog ("상세설명 검색창"): the typed text after OK,
+  // nothing after Cancel or closing it.
+  virtual std::optional<std::string> ask_description(const std::string& title) = 0;
 
   // Opens the download progress window ("다운로드 중...", showing "0%"), drawn at once.
   virtual std::unique_ptr<ProgressWindow> show_download_progress() = 0;

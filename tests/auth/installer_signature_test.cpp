@@ -38,10 +38,10 @@ TEST_F(SignatureTest, AcceptsOnlyTheSignedBytesUnderTheRightKey) {
 
   EXPECT_EQ(reason(installer, signature, public_hex_), "verified");
   EXPECT_EQ(reason(installer, signature, upper_hex), "verified");
-  EXPECT_EQ(reason(installer + "x", signature, public_hex_), "서명이 일치하지 않습니다");
-  EXPECT_EQ(reason(installer, sign("other bytes"), public_hex_), "서명이 일치하지 않습니다");
-  EXPECT_EQ(reason(installer, signature.substr(0, 63), public_hex_), "서명이 일치하지 않습니다");
-  EXPECT_EQ(reason(installer, "", public_hex_), "서명이 일치하지 않습니다");
+  EXPECT_EQ(reason(installer + "x", signature, public_hex_), "서명이 일치하지 않습니다.");
+  EXPECT_EQ(reason(installer, sign("other bytes"), public_hex_), "서명이 일치하지 않습니다.");
+  EXPECT_EQ(reason(installer, signature.substr(0, 63), public_hex_), "서명이 일치하지 않습니다.");
+  EXPECT_EQ(reason(installer, "", public_hex_), "서명이 일치하지 않습니다.");
 }
 
 TEST_F(SignatureTest, RefusesAKeyThatIsNotSixtyFourHexDigits) {

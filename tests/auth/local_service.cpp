@@ -39,17 +39,6 @@ const LocalFiles& local_files() {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("parvela-auth-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 const TestPki& local_pki() { return local_files().pki; }
 
 const std::string& installer_bytes() {

@@ -7,22 +7,10 @@
 #include <string>
 
 #include "dev_server.h"
+#include "support/temp_folder.h"
 #include "support/test_pki.h"
 
 namespace parvela::testing {
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline constexpr char test_user_id[] = "kim";
 inline constexpr char test_password[] = "s3cret pw";

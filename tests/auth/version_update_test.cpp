@@ -121,10 +121,26 @@ TEST_F(VersionUpdateTest, DownloadsVerifiesAndStartsTheInstallerThenEndsTheProgr
              "최신 버전 다운로드가 완료되었습니다!\n\n파일 위치: " + path_of(installer_) +
                  "\n\n지금 설치를 시작하시겠습니까?");
   EXPECT_EQ(ui_.boxes[1].kind, MessageKind::information);
-  ASSERT_FALSE(ui_.progress.empty());
+  // One percentage per piece of at most 8,192 bytes, rising to 100 at the end.
+  EXPECT_GE(ui_.progress.size(), (installer_bytes().size() + 8191) / 8192);
   EXPECT_TRUE(std::is_sorted(ui_.progress.begin(), ui_.progress.end()));
-  EXPECT_GE(ui_.progress.front(), 0);
+  ASSERT_FALSE(ui_.progress.empty());
   EXPECT_EQ(ui_.progress.back(), 100);
+}
+
+TEST(WholePercentageTest, TakesTheWholePartNeverTheRoundedValue) {
+  struct Case {
+    long long downloaded, total;
+    int percent;
+  };
+  const Case cases[] = {
+      {0, 100000, 0},          {1, 100000, 0},       {999, 100000, 0},    {8192, 100000, 8},
+      {2, 3, 66},              {1, 3, 33},           {199, 200, 99},      {99999, 100000, 99},
+      {100000, 100000, 100},   {5'000'000'000LL, 6'000'000'000LL, 83},
+  };
+  for (const auto& [downloaded, total, percent] : cases) {
+    EXPECT_EQ(whole_percentage(downloaded, total), percent) << downloaded << " of " << total;
+  }
 }
 
 TEST_F(VersionUpdateTest, InstallingLaterLeavesTheFileAndSaysWhereItIs) {
@@ -275,7 +291,7 @@ TEST_P(VerificationTest, StartsNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signatures, VerificationTest,
-    ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true, "서명이 일치하지 않습니다"},
+    ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true, "서명이 일치하지 않습니다."},
                       VerificationCase{"Missing", InstallerSignature::missing, true,
                                        "서명 파일을 받을 수 없습니다 (HTTP 404)"},
                       VerificationCase{"NoKey", InstallerSignature::good, false,

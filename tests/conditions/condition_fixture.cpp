@@ -41,7 +41,15 @@ void MemoryStore::upload_file(const fs::path& file, const std::string& key) {
   objects[key] = file_bytes(file);
 }
 
-void MemoryStore::download_file(const std::string& key, const fs::path& file) { write_bytes(file, get_object(key)); }
+void MemoryStore::put_object(const std::string& key, std::string_view bytes) {
+  calls.push_back("put " + key);
+  fail_if_asked(key);
+  objects[key] = std::string(bytes);
+}
+
+void MemoryStore::download_file(const std::string& key, const fs::path& file, const fs::path&) {
+  write_bytes(file, get_object(key));
+}
 
 void MemoryStore::delete_object(const std::string& key) {
   calls.push_back("delete " + key);
@@ -71,7 +79,9 @@ table::Table data_base(const std::vector<Listing>& listings) {
                        {ColumnName(col::maintenance_fee), Value(l.fee)},
                        {ColumnName(col::approval_date), Value(l.approval)},
                        {ColumnName(col::building_code), l.building_code ? Value(*l.building_code) : Value()},
-                       {ColumnName(col::listing_link), Value(l.link)}});
+                       {ColumnName(col::listing_link), Value(l.link)},
+                       {ColumnName(col::latitude), Value(l.latitude)},
+                       {ColumnName(col::longitude), Value(l.longitude)}});
   }
   return table::build_from_records(records);
 }
@@ -97,17 +107,11 @@ std::vector<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-void ConditionTest::SetUp() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  home =
-      fs::temp_directory_path() / (std::string("parvela_conditions_") + test->test_suite_name() + "_" + test->name());
-  fs::remove_all(home);
+ConditionTest::ConditionTest() {
   folders.home_folder = home;
   folders.update_folder = home / "update";
   folders.company = "회사A";
   fs::create_directories(folders.update_folder);
 }
-
-void ConditionTest::TearDown() { fs::remove_all(home); }
 
 }  // namespace parvela::listings::testing

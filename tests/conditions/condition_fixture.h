@@ -9,10 +9,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listings/conditions/condition_folders.h"
 #include "storage/object_store.h"
+#include "support/temp_folder.h"
 #include "table/table.h"
 
 namespace parvela::listings::testing {
@@ -24,11 +26,13 @@ class MemoryStore : public storage::ObjectStore {
   std::string get_object(const std::string& key) override;
   std::vector<std::string> list_keys(const std::string& prefix) override;
   void upload_file(const std::filesystem::path& file, const std::string& key) override;
-  void download_file(const std::string& key, const std::filesystem::path& file) override;
+  void put_object(const std::string& key, std::string_view bytes) override;
+  void download_file(const std::string& key, const std::filesystem::path& file,
+                     const std::filesystem::path& staging_folder) override;
   void delete_object(const std::string& key) override;
 
   std::map<std::string, std::string> objects;
-  std::vector<std::string> calls;  // "upload {key}", "delete {key}"
+  std::vector<std::string> calls;  // "upload {key}", "put {key}", "delete {key}"
   // Calls fail this way: every call, or only those for `failing_key`.
   Failure failure = Failure::none;
   std::string failing_key;
@@ -48,6 +52,7 @@ struct Listing {
   std::string approval = "2001-05-01";
   std::optional<std::string> building_code;
   std::string link = "https://land.example/1";
+  double latitude = 37.5, longitude = 127.03;
 };
 
 // A listing in a dong of 강남구 (no dong: a 소재지 of two words).
@@ -63,10 +68,10 @@ std::vector<std::string> names_in(const std::filesystem::path& folder);
 // Each test gets an empty home folder with an update folder in it.
 class ConditionTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  ConditionTest();
 
-  std::filesystem::path home;
+  parvela::testing::TempFolder home_folder;
+  const std::filesystem::path& home = home_folder.path();
   ConditionFolders folders;
   MemoryStore store;
 };

@@ -8,8 +8,10 @@
 #include "listings/conditions/condition_error.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"
+#include "listings/maps/map_pages.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
+#include "support/scripted_ui.h"
 #include "table/text_form.h"
 #include "table/tsv_writer.h"
 
@@ -113,6 +115,31 @@ TEST_F(NewListingCheckTest, TwoListingsAtOneNewPlaceGiveTwoMapRowsAndOneSnapshot
   EXPECT_EQ(check(), UpdateOutcome::nothing_new);
   EXPECT_EQ(map_rows.size(), 1u);
   EXPECT_EQ(snapshot(), before + "삼성동\t77\t5" + kLineEnd);
+}
+
+TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
+  save();
+  Listing coded = at("삼성동", "77", 5, 120);
+  coded.building_code = "1168010100";
+  coded.link = "A7701";
+  Listing uncoded = at("대치동", "3-1", -1, 130);
+  uncoded.link = "A3101";
+  listings.push_back(coded);
+  listings.push_back(uncoded);
+  ASSERT_EQ(check(), UpdateOutcome::shown);
+
+  parvela::testing::ScriptedUi ui;
+  std::ostringstream map_console;
+  maps::MapPages pages(ui,
+                       {{"https://portal.example", "https://map.example", "https://register.example"},
+                        "http://127.0.0.1:9/{z}/{x}/{y}.png",
+                        home,
+                        "03.15"},
+                       map_console);
+  const std::string page = pages.update_map_page(map_rows.at(0));
+  EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
+  for (const char* shown_text : {"articleNo=7701", "articleNo=3101", "1168010100", "000000000000", "대치동 3-1 -1"})
+    EXPECT_NE(page.find(shown_text), std::string::npos) << shown_text;
 }
 
 TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentOnes) {

@@ -36,6 +36,18 @@ class PaintCounter : public QObject {
   }
 };
 
+// A real message box runs its own event loop, which delivers queued calls,
+// such as a second click's sign-in request, while the box is open.
+class EventLoopUi : public ScriptedUi {
+ public:
+  void show_message(MessageKind kind, const std::string& title, const std::string& text) override {
+    ScriptedUi::show_message(kind, title, text);
+    QEventLoop box_loop;
+    QTimer::singleShot(0, &box_loop, &QEventLoop::quit);
+    box_loop.exec();
+  }
+};
+
 class LoginWindowTest : public ::testing::Test {
  protected:
   struct Call {
@@ -45,7 +57,7 @@ class LoginWindowTest : public ::testing::Test {
     int paints;
   };
 
-  ScriptedUi ui;
+  EventLoopUi ui;
   std::vector<Call> calls;
   std::function<UserRecord()> reply = [] { return UserRecord{{"ID", "kim"}}; };
   PaintCounter painted;
@@ -281,6 +293,37 @@ TEST_F(LoginWindowTest, ButtonsSignInAndOpenTheSignUpPage) {
   QTest::mouseClick(button("Login"), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(LoginWindowTest, ASecondClickOrEnterDuringASignInIsIgnored) {
+  reply = []() -> UserRecord { throw AuthenticationError("존재하지 않는 아이디입니다."); };
+  show_active();
+  type("kim", "secret");
+  const std::vector<std::pair<const char*, std::function<void()>>> second_presses = {
+      {"click", [this] { QTest::mouseClick(button("Login"), Qt::LeftButton); }},
+      {"Enter", [this] { QTest::keyClick(login.entry_password, Qt::Key_Return); }},
+  };
+  for (std::size_t i = 0; i < second_presses.size(); ++i) {
+    QTest::mouseClick(button("Login"), Qt::LeftButton);
+    second_presses[i].second();
+    QApplication::processEvents();
+    EXPECT_EQ(calls.size(), i + 1) << "click + " << second_presses[i].first;
+    EXPECT_EQ(ui.boxes.size(), i + 1) << "click + " << second_presses[i].first;
+  }
+}
+
+TEST_F(LoginWindowTest, TwoClicksStartTheMainProgramOnce) {
+  int main_programs = 0;
+  login.on_login_success = [&](const UserRecord&) { ++main_programs; };
+  show_active();
+  type("kim", "secret");
+  // Both clicks are handled before the first queued sign-in runs.
+  button("Login")->click();
+  button("Login")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(main_programs, 1);
+  EXPECT_FALSE(login.window);
 }
 
 TEST_F(LoginWindowTest, ClosingTheWindowEndsShowWithoutASignIn) {

@@ -136,11 +136,11 @@ TEST(QtUiServicesTest, ProgressCallsAfterTheWindowManagerClosedItAreIgnored) {
   QPointer<QLabel> percentage = window->findChildren<QLabel*>().value(1);
   ASSERT_TRUE(percentage);
 
+  // Closed windows are deleted later: the label is still there to be written to.
   window->close();
   progress->update_progress(10);
-  if (percentage) {
-    EXPECT_EQ(percentage->text(), "0%");
-  }
+  ASSERT_TRUE(percentage);
+  EXPECT_EQ(percentage->text(), "0%");
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
   progress->update_progress(20);
@@ -167,15 +167,24 @@ class StartProgramTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
   }
 
-  // A folder whose name a shell would split and run in parts.
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::current_path(working_folder, ignored);
+  }
+
+  std::filesystem::path root() const { return platform::utf8_path(folder.path().toStdString()); }
+
+  // A folder whose name a shell would split and run in parts: the second part
+  // makes the file "injected" in the shell's working folder.
   std::filesystem::path path(const char* name) {
-    const std::filesystem::path odd = platform::utf8_path(folder.path().toStdString()) / "설치 파일; touch injected";
+    const std::filesystem::path odd = root() / "설치 파일; touch injected; :";
     std::filesystem::create_directories(odd);
     return odd / name;
   }
 
   QTemporaryDir folder;
   QtUiServices ui;
+  const std::filesystem::path working_folder = std::filesystem::current_path();
 };
 
 TEST_F(StartProgramTest, StartsADownloadedFileWithoutAShell) {
@@ -183,6 +192,8 @@ TEST_F(StartProgramTest, StartsADownloadedFileWithoutAShell) {
   const std::filesystem::path program = path("setup.sh");
   std::ofstream(program) << "#!/bin/sh\necho started > \"$(dirname \"$0\")/started\"\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // Where a shell that split the path would run "touch injected".
+  std::filesystem::current_path(root());
 
   ui.start_program(program);
 
@@ -191,7 +202,7 @@ TEST_F(StartProgramTest, StartsADownloadedFileWithoutAShell) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(std::filesystem::exists(marker));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.path().toStdString()) / "injected"));
+  EXPECT_FALSE(std::filesystem::exists(root() / "injected"));
 }
 
 TEST_F(StartProgramTest, FailsClearlyWhenTheProgramCannotStart) {

@@ -61,6 +61,17 @@ bool ScriptedUi::ask_ok_cancel(const std::string& title, const std::string& text
   return answer({"ok_cancel", MessageKind::information, title, text});
 }
 
+std::optional<std::string> ScriptedUi::ask_description(const std::string& title) {
+  events.push_back("dialog " + title);
+  if (descriptions.empty()) {
+    ADD_FAILURE() << "unscripted dialog: " << title;
+    return std::nullopt;
+  }
+  std::optional<std::string> given = descriptions.front();
+  descriptions.pop_front();
+  return given;
+}
+
 std::unique_ptr<ProgressWindow> ScriptedUi::show_download_progress() {
   progress_open = true;
   events.push_back("progress opened");

@@ -29,6 +29,9 @@ class ScriptedUi : public UiServices {
   // Answers for ask_yes_no and ask_ok_cancel, taken in order; a question
   // without a scripted answer fails the test.
   std::deque<bool> answers;
+  // Answers for ask_description, taken in order (nothing: Cancel); a dialog
+  // without a scripted answer fails the test.
+  std::deque<std::optional<std::string>> descriptions;
   // When set, start_program throws std::runtime_error with this text.
   std::optional<std::string> start_failure;
 
@@ -45,6 +48,7 @@ class ScriptedUi : public UiServices {
   void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
   bool ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) override;
   bool ask_ok_cancel(const std::string& title, const std::string& text) override;
+  std::optional<std::string> ask_description(const std::string& title) override;
   std::unique_ptr<ProgressWindow> show_download_progress() override;
   void open_address(const std::string& address) override;
   void open_file(const std::filesystem::path& file) override;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "reader_errors.h"
+#include "table/text_form.h"
 
 namespace parvela::table {
 namespace {
@@ -70,6 +72,26 @@ TEST(CsvReader, NumbersBeyondDoublesReadAsInfinityOrZero) {
   }
 }
 
+TEST(CsvReader, NegativeZeroKeepsItsSignInARealColumn) {
+  struct Case {
+    std::string csv;
+    std::vector<std::string> texts;  // of column a
+  };
+  const Case cases[] = {{"a,b\n-0,1\n,2\n", {"-0.0", "nan"}},
+                        {"a\n-0\n1.5\n", {"-0.0", "1.5"}},
+                        {"a\n1.5\n-0\n", {"1.5", "-0.0"}},
+                        {"a\n3\n-0\n0\n0.5\n", {"3.0", "-0.0", "0.0", "0.5"}},
+                        // An integer column has no negative zero.
+                        {"a\n-0\n0\n", {"0", "0"}}};
+  for (const Case& c : cases) {
+    const Table t = read_csv(c.csv);
+    const Column& a = t.column("a");
+    std::vector<std::string> texts;
+    for (std::size_t r = 0; r < a.size(); ++r) texts.push_back(cell_text(a.cell(r)));
+    EXPECT_EQ(texts, c.texts) << c.csv;
+  }
+}
+
 TEST(CsvReader, ByteOrderMarkAndCrLf) {
   const Table t = read_csv("\xEF\xBB\xBF소재지,해당층\r\n서울특별시 강남구 역삼동,3\r\n서울특별시 강남구 삼성동,-1");
   ASSERT_TRUE(t.has_column("소재지"));
@@ -86,6 +108,14 @@ TEST(CsvReader, QuotedFieldsKeepSeparatorsQuotesAndLineBreaks) {
   EXPECT_EQ(a.cell(1).text(), "two\r\nlines");
   EXPECT_EQ(t.column("b").cell(0).text(), "say \"hi\"");
   EXPECT_TRUE(t.column("b").is_missing(1));
+}
+
+TEST(CsvReader, CrLfInsideQuotesStaysCrLf) {
+  const Table t = read_csv("\"one\r\nname\",b\r\n\"end\r\n\",\"x\"\"\r\n\"\"y\"\r\n\"\r\n\",z");
+  ASSERT_TRUE(t.has_column("one\r\nname"));
+  EXPECT_EQ(t.column("one\r\nname").cell(0).text(), "end\r\n");
+  EXPECT_EQ(t.column("b").cell(0).text(), "x\"\r\n\"y");
+  EXPECT_EQ(t.column("one\r\nname").cell(1).text(), "\r\n");
 }
 
 TEST(CsvReader, ShortRowsGetMissingCellsAndBlankLinesAreSkipped) {

@@ -39,13 +39,21 @@ TEST(Concatenate, KindsOfPartsCombine) {
   EXPECT_EQ(mixed_result.cell(0).kind(), CellKind::integer);
 }
 
-TEST(Concatenate, OnlyEmptyTablesGiveAnEmptyTableThatKeepsTheirColumns) {
+TEST(Concatenate, TablesWithoutRowsAddNotEvenTheirColumns) {
   std::vector<Table> none{Table(), Table()};
   EXPECT_EQ(concatenate(none, Labels::renumber).column_count(), 0u);
   std::vector<Table> header_only{Table({{"a", ints({})}}), Table()};
-  Table t = concatenate(header_only, Labels::renumber);
-  EXPECT_TRUE(t.empty());
-  EXPECT_EQ(names_of(t), (Texts{"a"}));
+  EXPECT_EQ(concatenate(header_only, Labels::renumber).column_count(), 0u);
+
+  // A header-only part with other columns, first in line, neither adds
+  // all-missing columns nor changes the order of the columns with rows.
+  Table header({{"EV", mixed({})}, {"월세", ints({})}, {"소재지", mixed({})}});
+  Table rows({{"소재지", mixed({"역삼동"})}, {"월세", ints({100})}}, {4});
+  std::vector<Table> parts{header, rows};
+  Table t = concatenate(parts, Labels::keep);
+  EXPECT_EQ(names_of(t), (Texts{"소재지", "월세"}));
+  EXPECT_EQ(t.column("월세").kind(), ColumnKind::integer);
+  EXPECT_EQ(labels_of(t), (LabelList{4}));
 }
 
 // Listings against contract estimates, keyed on 소재지, 지번 and 해당층.

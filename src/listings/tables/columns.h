@@ -55,3 +55,12 @@ inline constexpr std::string_view multi = "연층";
 inline constexpr std::string_view whole_building = "전";
 
 }  // namespace parvela::listings::floor_class
+
+namespace parvela::listings::road {
+
+// 도로명주소 of a listing on a back street, and of one without a road-name
+// address once the main table is prepared.
+inline constexpr std::string_view back_street = "이면도로";
+inline constexpr std::string_view no_address = "도로명주소없음";
+
+}  // namespace parvela::listings::road

@@ -1,0 +1,59 @@
+#include "gui/conditions_tab.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "gui/widget_layout.h"
+
+namespace parvela {
+namespace {
+
+QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler) {
+  auto* button = new QPushButton(text, parent);
+  set_width_in_characters(button, 6);
+  set_height_in_lines(button, 2);
+  QObject::connect(button, &QPushButton::clicked, parent, [handler] {
+    if (handler) handler();
+  });
+  return button;
+}
+
+}  // namespace
+
+ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entries,
+                             ConditionsTabHandlers handlers) {
+  auto* grid = new QGridLayout(tab);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  Saved_S_List_Label = new QLabel(QStringLiteral("저장된 검색조건 목록"), tab);
+  grid->addWidget(padded(Saved_S_List_Label, 10, 0), 0, 0, 1, 3);
+  button_update = tab_button(QStringLiteral("신규매물\n보기"), tab, handlers.update);
+  grid->addWidget(padded(button_update, 0, 5), 0, 2, 1, 3, Qt::AlignCenter);
+  button_dele = tab_button(QStringLiteral("조건삭제"), tab, handlers.dele);
+  grid->addWidget(padded(button_dele, 0, 5), 0, 4, 1, 3, Qt::AlignCenter);
+  SSL_Box = new QListWidget(tab);
+  SSL_Box->setSelectionMode(QAbstractItemView::SingleSelection);
+  set_width_in_characters(SSL_Box, 35);
+  set_height_in_lines(SSL_Box, 15);
+  grid->addWidget(padded(SSL_Box, 10, 1), 13, 0, 5, 5);
+  for (const std::string& entry : entries) append_entry(entry);
+  // A double-click selects the entry under the pointer before `load` reads it.
+  QObject::connect(SSL_Box, &QListWidget::itemDoubleClicked, tab, [load = handlers.load](QListWidgetItem* item) {
+    item->setSelected(true);
+    if (load) load();
+  });
+}
+
+std::optional<std::string> ConditionsTab::selected_entry() const {
+  const QList<QListWidgetItem*> selected = SSL_Box->selectedItems();
+  if (selected.isEmpty()) return std::nullopt;
+  return selected.front()->text().toStdString();
+}
+
+void ConditionsTab::append_entry(const std::string& entry) { SSL_Box->addItem(QString::fromStdString(entry)); }
+
+void ConditionsTab::remove_selected_entry() { qDeleteAll(SSL_Box->selectedItems()); }
+
+}  // namespace parvela

@@ -1,0 +1,74 @@
+#include "gui/floors_tab.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/widget_layout.h"
+
+namespace parvela {
+namespace {
+
+// One row: the label on the left with 5 px after it, then the field.
+void add_row(QVBoxLayout* rows, const char* label, QWidget* field) {
+  auto* row = new QWidget(field->parentWidget());
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 2, 0, 2);
+  layout->setSpacing(5);
+  auto* text = new QLabel(QString::fromUtf8(label), row);
+  set_width_in_characters(text, 14);
+  layout->addWidget(text);
+  layout->addWidget(field);
+  layout->addStretch();
+  rows->addWidget(row);
+}
+
+QLineEdit* form_entry(QWidget* parent, const char* initial) {
+  auto* entry = new QLineEdit(QString::fromUtf8(initial), parent);
+  set_width_in_characters(entry, 10);
+  return entry;
+}
+
+}  // namespace
+
+FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
+  auto* outer = new QVBoxLayout(tab);
+  outer->setContentsMargins(10, 10, 10, 10);
+  auto* form = new QWidget(tab);
+  outer->addWidget(form);
+  outer->addStretch();
+  auto* rows = new QVBoxLayout(form);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  min_floors = form_entry(form, "2");
+  max_floors = form_entry(form, "3");
+  target_area = form_entry(form, "100");
+  area_margin = form_entry(form, "10");
+  max_price = form_entry(form, "1500");
+  required_floors = form_entry(form, "");
+  excluded_floors = form_entry(form, "");
+  station = form_entry(form, "");
+  consecutive = new QCheckBox(form);
+  add_row(rows, "최소 층수:", min_floors);
+  add_row(rows, "최대 층수:", max_floors);
+  add_row(rows, "목표 면적(평):", target_area);
+  add_row(rows, "면적 오차(평):", area_margin);
+  add_row(rows, "최대 임대료:", max_price);
+  add_row(rows, "필수 층:", required_floors);
+  add_row(rows, "제외 층:", excluded_floors);
+  add_row(rows, "전철역:", station);
+  add_row(rows, "연속된 층:", consecutive);
+  auto* button = new QPushButton(QStringLiteral("검색"), form);
+  set_width_in_characters(button, 10);
+  rows->addSpacing(10);
+  rows->addWidget(button, 0, Qt::AlignHCenter);
+  rows->addSpacing(10);
+  QObject::connect(button, &QPushButton::clicked, form, [search_floors = std::move(search_floors)] {
+    if (search_floors) search_floors();
+  });
+}
+
+}  // namespace parvela

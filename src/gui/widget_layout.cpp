@@ -1,0 +1,25 @@
+#include "gui/widget_layout.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+namespace parvela {
+
+void set_width_in_characters(QWidget* widget, int characters) {
+  // The frame and the inner margins of entries and buttons come on top.
+  widget->setFixedWidth(widget->fontMetrics().averageCharWidth() * characters + 12);
+}
+
+void set_height_in_lines(QWidget* widget, int lines) {
+  widget->setFixedHeight(widget->fontMetrics().lineSpacing() * lines + 10);
+}
+
+QWidget* padded(QWidget* widget, int horizontal, int vertical) {
+  auto* box = new QWidget(widget->parentWidget());
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(horizontal, vertical, horizontal, vertical);
+  layout->addWidget(widget);
+  return box;
+}
+
+}  // namespace parvela

@@ -1,0 +1,17 @@
+// Small helpers for laying out the main window's widgets the way its forms
+// are specified: sizes in characters and lines, and padding around a widget.
+#pragma once
+
+class QWidget;
+
+namespace parvela {
+
+// Fixes the width to `characters` average characters of the widget's font.
+void set_width_in_characters(QWidget* widget, int characters);
+// Fixes the height to `lines` lines of the widget's font.
+void set_height_in_lines(QWidget* widget, int lines);
+// A container holding `widget` with `horizontal` / `vertical` pixels of
+// space on each side.
+QWidget* padded(QWidget* widget, int horizontal, int vertical);
+
+}  // namespace parvela

@@ -1,0 +1,68 @@
+#include "listings/maps/listing_row.h"
+
+#include <cmath>
+#include <optional>
+
+#include "listings/maps/map_error.h"
+#include "table/number_text.h"
+#include "table/text_form.h"
+
+namespace parvela::listings::maps {
+namespace {
+
+[[noreturn]] void fail(std::string_view column, const table::Cell& cell, std::string_view why) {
+  throw MapError(std::string(column) + ": " + table::cell_text(cell) + " " + std::string(why));
+}
+
+// NaN for a missing value, nothing for a value that reads as no number.
+std::optional<double> read_number(const table::Cell& cell) {
+  if (cell.is_missing()) return std::nan("");
+  if (cell.is_number()) return cell.number();
+  if (cell.kind() != table::CellKind::text) return std::nullopt;
+  if (cell.text() == "nan") return std::nan("");
+  return table::read_decimal_number(cell.text());
+}
+
+}  // namespace
+
+table::Cell ListingRow::cell(std::string_view column) const {
+  return rows_.column(table::ColumnName(column)).cell(position_);
+}
+
+std::string ListingRow::text(std::string_view column) const {
+  const table::Cell value = cell(column);
+  if (value.kind() != table::CellKind::text) fail(column, value, "is not a text to join into the page");
+  return std::string(value.text());
+}
+
+double ListingRow::number(std::string_view column) const {
+  const table::Cell value = cell(column);
+  const std::optional<double> number = read_number(value);
+  if (!number) fail(column, value, "does not read as a number");
+  return *number;
+}
+
+int64_t ListingRow::truncated(std::string_view column) const {
+  const table::Cell value = cell(column);
+  if (value.kind() == table::CellKind::integer) return value.integer();
+  const std::optional<double> number = read_number(value);
+  // 2^63 is the first double beyond int64_t.
+  if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9223372036854775808.0) {
+    fail(column, value, "cannot be truncated to an integer");
+  }
+  return static_cast<int64_t>(*number);
+}
+
+double ListingRow::real(std::string_view column) const {
+  const table::Cell value = cell(column);
+  if (!value.is_number() || std::isnan(value.number())) fail(column, value, "is not a real number");
+  return value.number();
+}
+
+table::DateTime ListingRow::date_time(std::string_view column) const {
+  const table::Cell value = cell(column);
+  if (value.kind() != table::CellKind::date_time) fail(column, value, "is not a date-time");
+  return value.date_time();
+}
+
+}  // namespace parvela::listings::maps

@@ -1,0 +1,91 @@
+#include "listings/search/detail_search.h"
+
+#include "listings/tables/columns.h"
+#include "table/regex.h"
+#include "table/reshape.h"
+#include "table/select.h"
+#include "table/text_form.h"
+#include "table/text_ops.h"
+#include "table/text_utf8.h"
+
+namespace parvela::listings {
+namespace {
+
+using table::ColumnName;
+using table::Condition;
+using table::Regex;
+using table::Table;
+
+const std::vector<ColumnName>& hit_column_names() {
+  static const std::vector<ColumnName> names{col::location, col::lot_number, col::floor, col::rent,
+                                             col::listing_link};
+  return names;
+}
+
+// Every word is compiled before any text is read, so an invalid one fails
+// the search even where there is nothing to search.
+std::vector<Regex> compile(const std::vector<std::string_view>& words) {
+  std::vector<Regex> patterns;
+  for (std::string_view word : words) patterns.emplace_back(word);
+  return patterns;
+}
+
+// The second and later words look only among the rows the earlier ones
+// matched, so a rare first word makes the rest cheap.
+Condition rows_holding_every_word(const table::Column& descriptions, const std::vector<Regex>& patterns) {
+  // A column without texts (every description missing) holds no word.
+  if (descriptions.kind() != table::ColumnKind::mixed) return Condition(std::vector<uint8_t>(descriptions.size()));
+  Condition hits = table::contains(descriptions, patterns.front());
+  for (size_t w = 1; w < patterns.size(); ++w) hits = table::contains(descriptions, patterns[w], hits);
+  return hits;
+}
+
+Table no_hits() {
+  std::vector<table::NamedColumn> columns;
+  for (const ColumnName& name : hit_column_names()) columns.push_back({name, table::Column()});
+  return Table(std::move(columns));
+}
+
+Table hit_columns(const Table& hits) {
+  Table out = table::select_columns(hits, hit_column_names());
+  out.set_column(ColumnName(col::location), table::word_at_single_spaces(out.column(ColumnName(col::location)), 2));
+  for (std::string_view name : {col::floor, col::rent})
+    out.set_column(ColumnName(name), table::to_text(out.column(ColumnName(name))));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string_view> search_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (size_t blank = table::white_space_at(text, at)) {
+      at += blank;
+      continue;
+    }
+    const size_t start = at;
+    while (at < text.size() && table::white_space_at(text, at) == 0) ++at;
+    words.push_back(text.substr(start, at - start));
+  }
+  return words;
+}
+
+bool has_search_words(const std::optional<std::string>& search_word) {
+  return search_word && !search_words(*search_word).empty();
+}
+
+Table detail_search(const Table& detail_database, const std::optional<std::string>& search_word,
+                    std::ostream& console) {
+  if (!has_search_words(search_word)) {
+    console << "검색어가 없습니다." << std::endl;
+    return Table();
+  }
+  const std::vector<Regex> patterns = compile(search_words(*search_word));
+  // Files that gave no rows leave columns of no particular kind behind.
+  if (detail_database.row_count() == 0) return no_hits();
+  const Condition hits = rows_holding_every_word(detail_database.column(ColumnName(col::description)), patterns);
+  return hit_columns(table::filter(detail_database, hits));
+}
+
+}  // namespace parvela::listings

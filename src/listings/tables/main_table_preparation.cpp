@@ -1,0 +1,76 @@
+// Floor types are told from the floor-span index, the exclusive area over the
+// building footprint (how many footprints the space covers): under 1.3 a
+// space above ground is on one floor, under 1.5 a basement space is, and an
+// index within half a floor of the building's floor count is the whole
+// building, whatever the other rules said.
+#include "listings/tables/columns.h"
+#include "listings/tables/preparation.h"
+#include "table/arithmetic.h"
+#include "table/assignment.h"
+#include "table/casts.h"
+#include "table/regex.h"
+#include "table/text_ops.h"
+
+namespace parvela::listings {
+namespace {
+
+using table::Arithmetic;
+using table::ColumnName;
+using table::Comparison;
+using table::Table;
+using table::Value;
+
+const table::Column& column(const Table& t, std::string_view name) { return t.column(ColumnName(name)); }
+
+// An exclusive area of more than 95 % of the contract area is not taken as
+// given: 80 % of the contract area stands in for it.
+void mend_exclusive_area(Table& t) {
+  const table::Column share =
+      table::arithmetic(column(t, col::exclusive_area), Arithmetic::divide, column(t, col::contract_area));
+  const table::Column ratio = table::arithmetic(share, Arithmetic::times, Value(100));
+  t.set_column(ColumnName(col::exclusive_ratio), ratio);
+  table::set_where(t, ColumnName(col::exclusive_area), table::compare(ratio, Comparison::greater, Value(95)),
+                   table::arithmetic(column(t, col::contract_area), Arithmetic::times, Value(0.8)));
+}
+
+// "85.5㎡" reads as 85.5; a missing footprint, "-" and any text with a hyphen
+// stand for 9999 m², which keeps the index of such a listing small.
+void read_footprint(Table& t) {
+  const ColumnName footprint(col::footprint);
+  t.set_column(footprint, table::fill_missing(t.column(footprint), Value("-")));
+  table::set_where(t, footprint, table::contains(t.column(footprint), "-"), Value("9999㎡"));
+  t.set_column(footprint, table::to_real(table::drop_last_character(t.column(footprint))));
+}
+
+void classify_floors(Table& t) {
+  const table::Column index =
+      table::arithmetic(column(t, col::exclusive_area), Arithmetic::divide, column(t, col::footprint));
+  t.set_column(ColumnName(col::floor_span_index), index);
+  const table::Condition above_ground = table::compare(column(t, col::floor), Comparison::greater_equal, Value(1));
+  const table::Condition basement = table::compare(column(t, col::floor), Comparison::less, Value(0));
+  const ColumnName type(col::floor_type);
+  table::set_where(t, type, table::compare(index, Comparison::less, Value(1.3)) && above_ground,
+                   Value(floor_class::single));
+  table::set_where(t, type, table::compare(index, Comparison::greater_equal, Value(1.3)), Value(floor_class::multi));
+  table::set_where(t, type, table::compare(index, Comparison::less, Value(1.5)) && basement,
+                   Value(floor_class::single));
+
+  // 총층 may hold texts such as "지상5층"; they never make a whole building.
+  t.set_column(ColumnName(col::total_floors), table::to_number(column(t, col::total_floors)));
+  const table::Column reach = table::arithmetic(index, Arithmetic::plus, Value(0.5));
+  table::set_where(t, type, table::compare(reach, Comparison::greater_equal, column(t, col::total_floors)),
+                   Value(floor_class::whole_building));
+}
+
+}  // namespace
+
+Table prepare_main_table(Table listings) {
+  mend_exclusive_area(listings);
+  read_footprint(listings);
+  classify_floors(listings);
+  const ColumnName road(col::road_address);
+  listings.set_column(road, table::fill_missing(listings.column(road), Value(road::no_address)));
+  return listings;
+}
+
+}  // namespace parvela::listings

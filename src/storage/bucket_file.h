@@ -1,0 +1,18 @@
+// A data file of the bucket read into a table, chosen by the key's ending
+// (".xlsx", ".csv.gz", ".csv", tested in that order, case-sensitively) after
+// the whole object has been fetched. Never throws: a missing key writes
+// "File not found: {key}", any other failure "Error reading file {key}:
+// {error text}", and either gives an empty table without columns.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "storage/object_store.h"
+#include "table/table.h"
+
+namespace parvela::storage {
+
+table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console);
+
+}  // namespace parvela::storage

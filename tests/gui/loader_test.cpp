@@ -1,0 +1,107 @@
+#include "gui/loader.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include "support/scripted_ui.h"
+
+namespace parvela {
+namespace {
+
+using testing::ScriptedUi;
+
+// Handles events until `done` holds or `ms` have passed.
+template <typename Predicate>
+bool process_events_until(Predicate done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+void process_events_for(int ms) {
+  process_events_until([] { return false; }, ms);
+}
+
+struct LoaderRun {
+  ScriptedUi ui;
+  std::atomic<int> built{0};
+  std::function<listings::ListingTables()> tables = [] { return listings::ListingTables{}; };
+  std::unique_ptr<StartupLoader> loader;
+
+  LoaderRun() {
+    LoaderSteps steps;
+    steps.connect_storage = [](const UserRecord&) { return std::shared_ptr<storage::S3Manager>(); };
+    steps.load_tables = [this](const std::shared_ptr<storage::S3Manager>&) { return tables(); };
+    steps.execute_main_program = [this](LoadedData& data, QWidget*) {
+      EXPECT_TRUE(data.data.has_value());
+      ++built;
+    };
+    loader = std::make_unique<StartupLoader>(ui, std::move(steps));
+  }
+};
+
+TEST(LoaderTest, StatusWindowComesFirstAndTheInterfaceIsBuiltOnceAfterBothTasks) {
+  for (int run = 0; run < 8; ++run) {  // both tasks finish within the same instant
+    LoaderRun r;
+    r.loader->start(UserRecord{{"ID", "kim"}});
+    QWidget* window = r.loader->window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("매물 검색"));
+    EXPECT_EQ(window->size(), QSize(270, 340));
+    EXPECT_EQ(r.loader->status_label()->text(), QStringLiteral("시스템 초기화 중..."));
+    EXPECT_EQ(r.loader->progress()->maximum(), 0);  // indeterminate
+    ASSERT_TRUE(process_events_until([&] { return r.built > 0; }, 2000));
+    process_events_for(150);
+    EXPECT_EQ(r.built, 1);
+    EXPECT_EQ(r.loader->progress(), nullptr);
+    EXPECT_EQ(r.loader->status_label(), nullptr);
+    EXPECT_EQ(r.loader->loaded_data().user_info["ID"], "kim");
+  }
+}
+
+TEST(LoaderTest, FinalisationWaitsOneHundredMillisecondsAfterTheLastTask) {
+  LoaderRun r;
+  std::atomic<bool> release{false};
+  r.tables = [&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return listings::ListingTables{};
+  };
+  r.loader->start(UserRecord::object());
+  process_events_for(100);
+  EXPECT_EQ(r.built, 0);
+  release = true;
+  ASSERT_TRUE(process_events_until([&] { return r.loader->loaded_data().s3_data_ready.load(); }, 2000));
+  QElapsedTimer since_ready;
+  since_ready.start();
+  ASSERT_TRUE(process_events_until([&] { return r.built > 0; }, 2000));
+  EXPECT_GE(since_ready.elapsed(), 80);
+}
+
+TEST(LoaderTest, AFailedDataTaskShowsItsErrorAndStalls) {
+  LoaderRun r;
+  r.tables = []() -> listings::ListingTables { throw std::runtime_error("cannot cast \"x\" to real"); };
+  r.loader->start(UserRecord::object());
+  ASSERT_TRUE(process_events_until([&] { return !r.ui.boxes.empty(); }, 2000));
+  process_events_for(200);
+  ASSERT_EQ(r.ui.boxes.size(), 1u);
+  EXPECT_EQ(r.ui.boxes[0].type, "error");
+  EXPECT_EQ(r.ui.boxes[0].title, "오류");
+  EXPECT_EQ(r.ui.boxes[0].text, "데이터 로딩 실패: cannot cast \"x\" to real");
+  EXPECT_EQ(r.built, 0);
+  ASSERT_NE(r.loader->progress(), nullptr);  // still moving
+  EXPECT_EQ(r.loader->progress()->maximum(), 0);
+  // The last text posted stays; the two tasks' texts may interleave.
+  const QString last = r.loader->status_label()->text();
+  EXPECT_TRUE(last == QStringLiteral("데이터베이스 로딩 중...") || last == QStringLiteral("라이브러리 로딩 완료"))
+      << last.toStdString();
+}
+
+}  // namespace
+}  // namespace parvela

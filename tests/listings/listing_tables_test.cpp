@@ -1,0 +1,340 @@
+// Loading the four listing tables from a bucket held in memory: keys, order
+// of districts, every preparation step of the main table, the parking and
+// contract preparation, and the empty tables that stand in for missing files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "listings/tables/columns.h"
+#include "listings/tables/listing_tables.h"
+#include "memory_bucket.h"
+#include "reader_fixture.h"
+#include "table/building.h"
+#include "table/date_time.h"
+#include "table/join.h"
+#include "table/regex.h"
+#include "table/text_form.h"
+
+namespace parvela::listings {
+namespace {
+
+using table::ColumnKind;
+using table::ColumnName;
+using table::Table;
+using table::Value;
+using testing::MemoryBucket;
+using testing::workbook;
+using Texts = std::vector<std::string>;
+
+const Texts kKeys = {"detail_database.csv.gz",
+                     "detail_database_buk.csv.gz",
+                     "detail_database_dong.csv.gz",
+                     "강남구주차인프라.xlsx",
+                     "강북주차인프라.xlsx",
+                     "강동구주차인프라.xlsx",
+                     "계약완료추정데이터베이스.xlsx",
+                     "계약완료추정데이터베이스(강북).xlsx",
+                     "계약완료추정데이터베이스(강동).xlsx",
+                     "gangnam(light).csv.gz",
+                     "gangbuk(light).csv.gz",
+                     "gangdong(light).csv.gz"};
+
+// The fields of a main-file row that the preparation works on.
+struct Listing {
+  std::string location = "서울특별시 강남구 역삼동";
+  std::string lot = "123-4";
+  std::string road = "테헤란로 1";
+  std::string floor = "2";
+  std::string total_floors = "10";
+  std::string exclusive = "50.0";
+  std::string contract = "100.0";
+  std::string footprint = "100㎡";
+};
+
+std::string csv_line(const std::vector<std::string_view>& fields) {
+  std::string line;
+  for (std::string_view f : fields) line += std::string(f) + ',';
+  line.back() = '\n';
+  return line;
+}
+
+std::string main_file(const std::vector<Listing>& rows) {
+  std::string csv = csv_line({col::location, col::lot_number, col::road_address, col::floor, col::total_floors,
+                              col::exclusive_area, col::contract_area, col::footprint, col::deposit, col::rent,
+                              col::maintenance_fee, col::listing_link, col::approval_date, col::latitude,
+                              col::longitude, col::building_code, col::station, col::station_distance,
+                              col::brokerage});
+  for (const Listing& l : rows)
+    csv += csv_line({l.location, l.lot, l.road, l.floor, l.total_floors, l.exclusive, l.contract, l.footprint,
+                     "5000", "100", "10.5", "a2400000001", "19990101", "37.5", "127.03", "1168010100", "역삼역",
+                     "300", "한빛공인중개사"});
+  return table::testing::gzip(csv);
+}
+
+ListingTables load(const MemoryBucket& bucket, std::ostream& console) {
+  return load_listing_tables(bucket.reader(), console);
+}
+
+ListingTables load(const MemoryBucket& bucket) {
+  std::ostringstream console;
+  return load(bucket, console);
+}
+
+std::string text_at(const Table& t, std::string_view column, size_t row) {
+  return table::cell_text(t.column(ColumnName(column)).cell(row));
+}
+
+Texts texts(const Table& t, std::string_view column) {
+  Texts out;
+  for (size_t r = 0; r < t.row_count(); ++r) out.push_back(text_at(t, column, r));
+  return out;
+}
+
+Texts names(const Table& t) {
+  Texts out;
+  for (const auto& c : t.columns()) out.push_back(c.name.display());
+  return out;
+}
+
+struct PreparationCase {
+  const char* what;
+  Listing row;
+  std::vector<std::pair<std::string_view, std::string>> expected;  // column, text form of the cell
+};
+
+Listing with(void (*change)(Listing&)) {
+  Listing l;
+  change(l);
+  return l;
+}
+
+TEST(ListingTables, MainTablePreparationCases) {
+  const PreparationCase cases[] = {
+      {"ratio 96", with([](Listing& l) { l.exclusive = "96.0"; }),
+       {{col::exclusive_ratio, "96.0"}, {col::exclusive_area, "80.0"}}},
+      {"ratio 95", with([](Listing& l) { l.exclusive = "95.0"; }),
+       {{col::exclusive_ratio, "95.0"}, {col::exclusive_area, "95.0"}}},
+      {"contract area 0", with([](Listing& l) { l.contract = "0.0"; }),
+       {{col::exclusive_ratio, "inf"}, {col::exclusive_area, "0.0"}}},
+      {"footprint 85.5㎡", with([](Listing& l) { l.footprint = "85.5㎡"; }), {{col::footprint, "85.5"}}},
+      {"footprint -", with([](Listing& l) { l.footprint = "-"; }),
+       {{col::footprint, "9999.0"}, {col::floor_type, "단층"}}},
+      {"footprint 12-1㎡", with([](Listing& l) { l.footprint = "12-1㎡"; }), {{col::footprint, "9999.0"}}},
+      {"footprint empty", with([](Listing& l) { l.footprint = ""; }), {{col::footprint, "9999.0"}}},
+      {"1.29 on floor 2 of 10", with([](Listing& l) { l.exclusive = "129.0", l.contract = "200.0"; }),
+       {{col::floor_span_index, "1.29"}, {col::floor_type, "단층"}}},
+      {"1.3 on floor 2 of 10", with([](Listing& l) { l.exclusive = "130.0", l.contract = "200.0"; }),
+       {{col::floor_span_index, "1.3"}, {col::floor_type, "연층"}}},
+      {"1.4 on floor -1", with([](Listing& l) { l.floor = "-1", l.exclusive = "140.0", l.contract = "200.0"; }),
+       {{col::floor_type, "단층"}}},
+      {"1.5 on floor -1", with([](Listing& l) { l.floor = "-1", l.exclusive = "150.0", l.contract = "200.0"; }),
+       {{col::floor_type, "연층"}}},
+      {"1.0 on floor 0 of 5", with([](Listing& l) { l.floor = "0", l.total_floors = "5", l.exclusive = "100.0",
+                                                     l.contract = "200.0"; }),
+       {{col::floor_type, "nan"}}},
+      {"2.5 of 3 floors", with([](Listing& l) { l.total_floors = "3", l.exclusive = "250.0", l.contract = "400.0"; }),
+       {{col::floor_type, "전"}, {col::total_floors, "3"}}},
+      {"2.4 of 3 floors", with([](Listing& l) { l.total_floors = "3", l.exclusive = "240.0", l.contract = "400.0"; }),
+       {{col::floor_type, "연층"}}},
+      {"2.5 of a text floor count",
+       with([](Listing& l) { l.total_floors = "지상3층", l.exclusive = "250.0", l.contract = "400.0"; }),
+       {{col::floor_type, "연층"}, {col::total_floors, "nan"}}},
+      {"no road address", with([](Listing& l) { l.road = ""; }), {{col::road_address, "도로명주소없음"}}},
+      {"back street", with([](Listing& l) { l.road = "이면도로"; }), {{col::road_address, "이면도로"}}},
+  };
+  for (const PreparationCase& c : cases) {
+    MemoryBucket bucket;
+    bucket.put("gangnam(light).csv.gz", main_file({c.row}));
+    const Table data_base = load(bucket).data_base;
+    ASSERT_EQ(data_base.row_count(), 1u) << c.what;
+    for (const auto& [column, text] : c.expected) EXPECT_EQ(text_at(data_base, column, 0), text) << c.what;
+  }
+}
+
+TEST(ListingTables, TextFloorCountsAmongNumbersBecomeMissingAndTheNumbersStillSelectWholeBuildings) {
+  Listing whole;
+  whole.total_floors = "3", whole.exclusive = "250.0", whole.contract = "400.0";
+  Listing text = whole;
+  text.total_floors = "-";
+  MemoryBucket bucket;
+  bucket.put("gangnam(light).csv.gz", main_file({whole, text}));
+  const Table data_base = load(bucket).data_base;
+  EXPECT_EQ(texts(data_base, col::total_floors), (Texts{"3.0", "nan"}));
+  EXPECT_EQ(texts(data_base, col::floor_type), (Texts{"전", "연층"}));
+}
+
+TEST(ListingTables, PreparedColumnsFollowTheFileColumns) {
+  MemoryBucket bucket;
+  bucket.put("gangnam(light).csv.gz", main_file({Listing{}}));
+  const Texts got = names(load(bucket).data_base);
+  ASSERT_EQ(got.size(), 22u);
+  EXPECT_EQ(Texts(got.end() - 3, got.end()), (Texts{"전용율", "연층지수", "연층여부"}));
+}
+
+TEST(ListingTables, FootprintThatIsNoNumberAbortsTheLoading) {
+  MemoryBucket bucket;
+  bucket.put("gangnam(light).csv.gz", main_file({with([](Listing& l) { l.footprint = "넓음㎡"; })}));
+  EXPECT_THROW(load(bucket), table::TableError);
+}
+
+TEST(ListingTables, DistrictsRunGangnamGangbukGangdongRenumbered) {
+  Listing a, b, c;
+  a.lot = "1", b.lot = "2", c.lot = "3";
+  c.location = "서울특별시 강동구 천호동";
+  MemoryBucket bucket;
+  bucket.put("gangdong(light).csv.gz", main_file({c}));
+  bucket.put("gangnam(light).csv.gz", main_file({a, b}));
+  // A header-only description file with a column of its own adds nothing.
+  bucket.put("detail_database.csv.gz", table::testing::gzip("매물링크,상세데이터,소재지,지번,해당층,월세,비고\n"));
+  bucket.put("detail_database_buk.csv.gz",
+             table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n역세권 사무실,서울특별시 강북구 수유동,9,1,50,a7\n"));
+  bucket.put("detail_database_dong.csv.gz",
+             table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n신축,서울특별시 강동구 천호동,3,2,70,a8\n"));
+  const ListingTables tables = load(bucket);
+  EXPECT_EQ(texts(tables.data_base, col::lot_number), (Texts{"1", "2", "3"}));
+  EXPECT_EQ(std::vector<int64_t>(tables.data_base.labels().begin(), tables.data_base.labels().end()),
+            (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(names(tables.detail_database), (Texts{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
+  EXPECT_EQ(texts(tables.detail_database, col::listing_link), (Texts{"a7", "a8"}));
+  EXPECT_EQ(tables.detail_database.column(ColumnName(col::floor)).kind(), ColumnKind::integer);
+}
+
+TEST(ListingTables, ParkingLocationIsTheDongAndListingsWithoutAParkingRowGetZero) {
+  MemoryBucket bucket;
+  bucket.put("강남구주차인프라.xlsx", workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
+                                               {"서울특별시 강남구 역삼동", "123-4", 5, 1, Value(), 2},
+                                               {"서울특별시 강남구", "9", 1, 1, 1, 1}}));
+  bucket.put("강동구주차인프라.xlsx", workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
+                                               {"서울특별시 강동구 천호동", "3", 2, 0, 0, 0}}));
+  const Table park = load(bucket).park_database;
+  EXPECT_EQ(texts(park, col::location), (Texts{"역삼동", "nan", "천호동"}));
+
+  const Table rows = table::build_from_records({{{ColumnName(col::location), Value("역삼동")},
+                                                 {ColumnName(col::lot_number), Value("123-4")}},
+                                                {{ColumnName(col::location), Value("삼성동")},
+                                                 {ColumnName(col::lot_number), Value("1")}}});
+  const Table counted = add_parking_counts(rows, park);
+  EXPECT_EQ(texts(counted, col::self_park_spaces), (Texts{"6.0", "0.0"}));
+  EXPECT_EQ(texts(counted, col::mechanical_spaces), (Texts{"0.0", "0.0"}));
+}
+
+TEST(ListingTables, ContractAddressGivesDongAndLotAndTheTableKeepsFiveColumns) {
+  const Value first(table::make_date_time({2024, 3, 5, 9, 30}));
+  const Value let(table::make_date_time({2024, 6, 1}));
+  MemoryBucket bucket;
+  bucket.put("계약완료추정데이터베이스(강북).xlsx",
+             workbook({{"주소", "해당층", "최초 업로드날짜", "예상계약시점", "전용면적"},
+                       {"수유동 12-3 2층", 2, first, let, 33.0},
+                       {"수유동", -1, first, Value(), 40.0}}));
+  const Table cel = load(bucket).CEL;
+  EXPECT_EQ(names(cel), (Texts{"소재지", "지번", "해당층", "최초 업로드날짜", "예상계약시점"}));
+  EXPECT_EQ(texts(cel, col::location), (Texts{"수유동", "수유동"}));
+  EXPECT_EQ(texts(cel, col::lot_number), (Texts{"12-3", "nan"}));
+  EXPECT_EQ(texts(cel, col::floor), (Texts{"2", "-1"}));
+  EXPECT_EQ(texts(cel, col::first_upload), (Texts{"2024-03-05 09:30:00", "2024-03-05 09:30:00"}));
+  EXPECT_EQ(texts(cel, col::estimated_contract), (Texts{"2024-06-01 00:00:00", "nan"}));
+}
+
+std::vector<std::pair<std::string, ColumnKind>> columns_of(const Table& t) {
+  std::vector<std::pair<std::string, ColumnKind>> out;
+  for (const auto& c : t.columns()) out.emplace_back(c.name.display(), c.column.kind());
+  return out;
+}
+
+TEST(ListingTables, MissingContractFilesLeaveAnEmptyTableWithItsFiveColumns) {
+  MemoryBucket bucket;
+  bucket.put("gangnam(light).csv.gz", main_file({Listing{}}));
+  const ListingTables tables = load(bucket);
+  EXPECT_EQ(tables.CEL.row_count(), 0u);
+  EXPECT_EQ(columns_of(tables.CEL), (std::vector<std::pair<std::string, ColumnKind>>{
+                                        {"소재지", ColumnKind::mixed},
+                                        {"지번", ColumnKind::mixed},
+                                        {"해당층", ColumnKind::integer},
+                                        {"최초 업로드날짜", ColumnKind::date_time},
+                                        {"예상계약시점", ColumnKind::mixed}}));
+}
+
+TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
+  MemoryBucket bucket;
+  std::ostringstream console;
+  const ListingTables tables = load(bucket, console);
+  std::string expected_console;
+  for (const std::string& key : kKeys) expected_console += "File not found: " + key + "\n";
+  EXPECT_EQ(console.str(), expected_console);
+
+  using Columns = std::vector<std::pair<std::string, ColumnKind>>;
+  EXPECT_EQ(columns_of(tables.detail_database),
+            (Columns{{"상세데이터", ColumnKind::mixed}, {"소재지", ColumnKind::mixed}, {"지번", ColumnKind::mixed},
+                     {"해당층", ColumnKind::integer}, {"월세", ColumnKind::real}, {"매물링크", ColumnKind::mixed}}));
+  EXPECT_EQ(columns_of(tables.park_database),
+            (Columns{{"소재지", ColumnKind::mixed}, {"옥내자주식", ColumnKind::integer},
+                     {"옥외자주식", ColumnKind::integer}, {"옥내기계식", ColumnKind::integer},
+                     {"옥외기계식", ColumnKind::integer}}));
+  EXPECT_EQ(tables.CEL.column_count(), 5u);
+  EXPECT_EQ(names(tables.data_base),
+            (Texts{"소재지", "지번", "도로명주소", "해당층", "총층", "전용면적", "계약면적", "건축면적", "보증금",
+                   "월세", "관리비", "매물링크", "사용승인일", "위도", "경도", "건물관리코드", "지하철역", "거리",
+                   "EV", "전용율", "연층지수", "연층여부"}));
+  for (const Table* t : {&tables.detail_database, &tables.park_database, &tables.CEL, &tables.data_base})
+    EXPECT_EQ(t->row_count(), 0u);
+
+  // The operations the search runs on them find nothing instead of failing.
+  const Table rows = table::build_from_records({{{ColumnName(col::location), Value("역삼동")},
+                                                 {ColumnName(col::lot_number), Value("1")},
+                                                 {ColumnName(col::floor), Value(3)}}});
+  const Table with_contracts = table::left_join(rows, tables.CEL);
+  EXPECT_EQ(texts(with_contracts, col::first_upload), (Texts{"nan"}));
+  EXPECT_EQ(texts(with_contracts, col::estimated_contract), (Texts{"nan"}));
+  const Table counted = add_parking_counts(rows, tables.park_database);
+  EXPECT_EQ(texts(counted, col::self_park_spaces), (Texts{"0.0"}));
+  EXPECT_EQ(texts(counted, col::mechanical_spaces), (Texts{"0.0"}));
+  EXPECT_EQ(table::contains(tables.detail_database.column(ColumnName(col::description)), "역세권").count(), 0u);
+  EXPECT_EQ(table::left_join(tables.detail_database, tables.data_base).row_count(), 0u);
+}
+
+// Reads the earlier keys more slowly, so that the reads finish in the
+// reverse of their order, and counts how many run at once.
+class SlowBucket {
+ public:
+  explicit SlowBucket(const MemoryBucket& bucket) : bucket_(bucket) {}
+  Table read(const std::string& key, std::ostream& console) {
+    const int running = ++running_;
+    int seen = most_at_once_.load();
+    while (running > seen && !most_at_once_.compare_exchange_weak(seen, running)) {
+    }
+    const auto place = std::find(kKeys.begin(), kKeys.end(), key) - kKeys.begin();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * (12 - place)));
+    console << "reading " << key << '\n';
+    Table t = bucket_.read(key, console);
+    --running_;
+    return t;
+  }
+  int most_at_once() const { return most_at_once_; }
+
+ private:
+  const MemoryBucket& bucket_;
+  std::atomic<int> running_{0};
+  std::atomic<int> most_at_once_{0};
+};
+
+TEST(ListingTables, ConsoleLinesComeInKeyOrderWhateverOrderTheReadsFinishIn) {
+  MemoryBucket bucket;
+  bucket.put("gangbuk(light).csv.gz", main_file({Listing{}}));
+  SlowBucket slow(bucket);
+  std::ostringstream console;
+  load_listing_tables([&](const std::string& key, std::ostream& out) { return slow.read(key, out); }, console);
+  std::string expected;
+  for (const std::string& key : kKeys) {
+    expected += "reading " + key + "\n";
+    if (key != "gangbuk(light).csv.gz") expected += "File not found: " + key + "\n";
+  }
+  EXPECT_EQ(console.str(), expected);
+  EXPECT_GT(slow.most_at_once(), 1);
+}
+
+}  // namespace
+}  // namespace parvela::listings

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "listings/maps/html_text.h"
+
+namespace parvela::listings::maps {
+namespace {
+
+TEST(HtmlText, EscapesMarkupAndBothQuotes) {
+  EXPECT_EQ(html_escape("역삼동 <b>&\"'"), "역삼동 &lt;b&gt;&amp;&quot;&#39;");
+}
+
+TEST(HtmlText, PercentEncodesAllButUnreservedBytes) {
+  EXPECT_EQ(percent_encode("역 1-2_a.b~"), "%EC%97%AD%201-2_a.b~");
+  EXPECT_EQ(percent_encode("a'&b=c/d?#"), "a%27%26b%3Dc%2Fd%3F%23");
+}
+
+TEST(HtmlText, ScriptJsonCannotEndTheScriptOrOpenAComment) {
+  const nlohmann::json data = {{"text", "</script><script>alert(1)</script><!-- a&b \u2028\u2029"}};
+  const std::string json = script_json(data);
+  EXPECT_EQ(json,
+            "{\"text\":\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\u003c!-- "
+            "a\\u0026b \\u2028\\u2029\"}");
+  EXPECT_EQ(nlohmann::json::parse(json), data);
+}
+
+}  // namespace
+}  // namespace parvela::listings::maps

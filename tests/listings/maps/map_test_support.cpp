@@ -1,0 +1,37 @@
+#include "map_test_support.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace parvela::listings::maps::testing {
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void PageUi::open_file(const std::filesystem::path& file) {
+  ScriptedUi::open_file(file);
+  opened_pages.push_back(read_file(file));
+}
+
+MapSettings test_settings(const std::filesystem::path& home) {
+  return {{"https://portal.example", "https://map.example", "https://register.example"},
+          "http://127.0.0.1:9/{z}/{x}/{y}.png",
+          home,
+          "12.21"};
+}
+
+nlohmann::json page_data(const std::string& page) {
+  const std::string start = "const page = ";
+  const size_t from = page.find(start);
+  EXPECT_NE(from, std::string::npos) << "the page holds no data";
+  if (from == std::string::npos) return {};
+  const size_t to = page.find(";\n", from);
+  return nlohmann::json::parse(page.substr(from + start.size(), to - from - start.size()));
+}
+
+}  // namespace parvela::listings::maps::testing

@@ -1,0 +1,47 @@
+// The condition name: one text that carries a saved condition's date, name
+// and eight bounds, such as 03.15[강남역]100~300만원30~50평-99~99층3`200, and
+// names its two files. The parser reads the bounds and the name back from a
+// list entry and throws ConditionError when a piece is not a whole number.
+#pragma once
+
+#include <string>
+
+#include "listings/search/search_ranges.h"
+
+namespace parvela::listings {
+
+struct SavedCondition {
+  std::string et_name;
+  long long fee_min = 0, fee_max = 0, m2_min = 0, m2_max = 0;
+  long long floor_min = 0, floor_max = 0, noc_min = 0, noc_max = 0;
+  friend bool operator==(const SavedCondition&, const SavedCondition&) = default;
+};
+
+// `today` is the month and day of the main window ("03.15").
+std::string condition_name(const std::string& today, const SavedCondition& condition);
+
+// The list entry ("{condition name}briefing.txt") read back; searches from
+// the start of the text, the unit words only after the first "~", so a name
+// holding 만원, 평, 층 or "[" reads back as written.
+SavedCondition parse_condition_name(const std::string& entry);
+
+// The bounds of the search form with the save defaults for empty entries
+// (which differ from the search defaults); an entry that is not a whole
+// number is a SearchInputError.
+SavedCondition condition_from_form(const RangeEntries& entries, const std::string& et_name);
+
+SearchRanges ranges_of(const SavedCondition& condition);
+
+// Throws ConditionError unless the name leaves a plain file name on every
+// user's system and reads back through the parser: no "/", "\", control
+// character, < > : " | ? *, "~", "]", "`", and not the word briefing.
+void check_condition_own_name(const std::string& et_name);
+
+// The list entry and the briefing file's name: the condition name and
+// "briefing.txt".
+std::string briefing_file_name(const std::string& condition_name);
+// The snapshot file of a list entry: the entry without its last 12
+// characters (the length of "briefing.txt"), then ".txt".
+std::string snapshot_file_name(const std::string& list_entry);
+
+}  // namespace parvela::listings

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "storage/bucket_file.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::storage {
 namespace {
@@ -49,8 +50,7 @@ TEST_F(FolderStoreTest, ReadsWritesAndDeletesKeysAsFiles) {
   EXPECT_EQ(store_.get_object("update/새회사/a.txt"), "a");
   const std::filesystem::path local = elsewhere_.path() / "a.txt";
   store_.download_file("update/새회사/a.txt", local, elsewhere_.path());
-  std::ifstream downloaded(local);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(downloaded), {}), "a");
+  EXPECT_EQ(testing::read_file(local), "a");
   store_.delete_object("update/새회사/a.txt");
   store_.delete_object("update/새회사/a.txt");
   EXPECT_EQ(store_.list_keys("update/새회사/"), Keys{"update/새회사/"});

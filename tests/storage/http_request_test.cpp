@@ -7,16 +7,21 @@
 #include "capture_server.h"
 #include "http/http_client.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::http {
 namespace {
 
 using testing::CaptureServer;
+using testing::read_file;
 
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+Request request(Method method, const std::string& address) {
+  Request made;
+  made.method = method;
+  made.address = address;
+  return made;
 }
+
 
 TEST(RequestTest, SendsEachMethodWithItsHeadersAndBody) {
   CaptureServer server([](const httplib::Request& request, httplib::Response& response) {
@@ -24,12 +29,15 @@ TEST(RequestTest, SendsEachMethodWithItsHeadersAndBody) {
   });
   testing::TempFolder folder;
   std::ofstream(folder.path() / "body.bin", std::ios::binary) << "0123456789";
-  Request put{Method::put, server.endpoint() + "/a/./b/../c%20d", {"X-Test: 1"}, FileBody{folder.path() / "body.bin", 2, 5}};
+  Request put = request(Method::put, server.endpoint() + "/a/./b/../c%20d");
+  put.headers = {"X-Test: 1"};
+  put.body = FileBody{folder.path() / "body.bin", 2, 5};
   EXPECT_EQ(send(put, {}).body, "reply to PUT");
-  Request post{Method::post, server.endpoint() + "/p?x=1", {}, std::string("posted")};
+  Request post = request(Method::post, server.endpoint() + "/p?x=1");
+  post.body = std::string("posted");
   EXPECT_EQ(send(post, {}).body, "reply to POST");
-  EXPECT_EQ(send(Request{Method::delete_, server.endpoint() + "/d"}, {}).body, "reply to DELETE");
-  EXPECT_EQ(send(Request{Method::head, server.endpoint() + "/h"}, {}).body, "");
+  EXPECT_EQ(send(request(Method::delete_, server.endpoint() + "/d"), {}).body, "reply to DELETE");
+  EXPECT_EQ(send(request(Method::head, server.endpoint() + "/h"), {}).body, "");
 
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 4u);
@@ -48,7 +56,7 @@ TEST(RequestTest, ASuccessfulReplyGoesToTheFileAndAnErrorReplyStaysInMemory) {
     response.set_content(request.path == "/empty" ? "" : "body of " + request.path, "text/plain");
   });
   testing::TempFolder folder;
-  Request get{Method::get, server.endpoint() + "/found"};
+  Request get = request(Method::get, server.endpoint() + "/found");
   get.reply_file = folder.path() / "found";
   EXPECT_EQ(send(get, {}).body, "");
   EXPECT_EQ(read_file(folder.path() / "found"), "body of /found");
@@ -72,7 +80,7 @@ TEST(RequestTest, PlainHttpGoesOnlyToALoopbackHost) {
   for (const char* address : {"http://127.0.0.1:1/", "http://127.255.0.9:1/", "http://localhost:1/", "http://[::1]:1/",
                               "http://0x7f.0.0.1:1/"}) {
     try {
-      send(Request{Method::get, address}, {});
+      send(request(Method::get, address), {});
       ADD_FAILURE() << address << " answered";
     } catch (const HttpError& error) {
       EXPECT_EQ(error.kind(), HttpErrorKind::connect) << address << ": " << error.what();
@@ -81,7 +89,7 @@ TEST(RequestTest, PlainHttpGoesOnlyToALoopbackHost) {
   for (const char* address : {"http://example.com/", "http://127.0.0.1.example.com:1/", "http://128.0.0.1:1/",
                               "http://10.0.0.1:1/", "http://[::2]:1/", "ftp://127.0.0.1:1/"}) {
     try {
-      send(Request{Method::get, address}, {});
+      send(request(Method::get, address), {});
       ADD_FAILURE() << address << " answered";
     } catch (const HttpError& error) {
       EXPECT_EQ(error.kind(), HttpErrorKind::other) << address << ": " << error.what();

@@ -13,21 +13,19 @@
 #include "platform/host.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::storage {
 namespace {
 
 using testing::LocalS3Server;
 using testing::TempFolder;
+using testing::read_file;
 
 constexpr char company[] = "데모부동산";
 constexpr char prefix[] = "update/데모부동산/";
 constexpr char condition_name[] = "12.01[강남역 #1]100~300만원30~50평-99~99층3`200briefing.txt";
 
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class S3ManagerTest : public ::testing::Test {
  protected:

@@ -37,8 +37,8 @@ class FolderStoreTest : public ::testing::Test {
 using Keys = std::vector<std::string>;
 
 TEST_F(FolderStoreTest, ListsFilesAndFolderMarkersInByteOrder) {
-  EXPECT_EQ(store_.list_keys("update/"),
-            (Keys{"update/", "update/데모부동산/", "update/데모부동산/12.01[강남역 #1]briefing.txt", "update/빈회사/"}));
+  EXPECT_EQ(store_.list_keys("update/"), (Keys{"update/", "update/데모부동산/",
+                                               "update/데모부동산/12.01[강남역 #1]briefing.txt", "update/빈회사/"}));
   EXPECT_EQ(store_.list_keys("new/"), (Keys{"new/", "new/(nam)new12.01.xlsx"}));
   EXPECT_EQ(store_.list_keys("none/"), Keys{});
 }

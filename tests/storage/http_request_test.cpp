@@ -22,7 +22,6 @@ Request request(Method method, const std::string& address) {
   return made;
 }
 
-
 TEST(RequestTest, SendsEachMethodWithItsHeadersAndBody) {
   CaptureServer server([](const httplib::Request& request, httplib::Response& response) {
     response.set_content("reply to " + request.method, "text/plain");

@@ -19,8 +19,8 @@ namespace parvela::storage {
 namespace {
 
 using testing::LocalS3Server;
-using testing::TempFolder;
 using testing::read_file;
+using testing::TempFolder;
 using testing::write_file;
 
 constexpr char condition_key[] = "update/데모부동산/12.01[강남역 #1]100~300만원30~50평-99~99층3`200briefing.txt";
@@ -35,8 +35,6 @@ S3Settings local_settings(const LocalS3Server& server) {
   settings.data_timeout = std::chrono::seconds(5);
   return settings;
 }
-
-
 
 class S3ClientTest : public ::testing::Test {
  protected:
@@ -107,7 +105,8 @@ TEST_F(S3ClientTest, FailuresCarryTheirTextAndNeverTheSecretKey) {
     std::string text_begins;
   };
   const std::vector<Failure> failures = {
-      {"unknown access key", unknown_key, true, "InvalidAccessKeyId: The AWS Access Key Id you provided does not exist"},
+      {"unknown access key", unknown_key, true,
+       "InvalidAccessKeyId: The AWS Access Key Id you provided does not exist"},
       {"plain http elsewhere", not_loopback, false, "Plain http is allowed only to a loopback host"},
       {"nothing listening", closed, false, "Failed to connect"},
   };

@@ -77,7 +77,8 @@ TEST(PublishedExampleTest, LibcurlReproducesTheGetObjectExampleWithTheDateFixed)
 
   const std::string authorization = server.requests().at(0).header("Authorization");
   EXPECT_TRUE(authorization.starts_with("AWS4-HMAC-SHA256 ")) << authorization;
-  EXPECT_EQ(authorization_field(authorization, "Credential"), "AKIAIOSFODNN7EXAMPLE/20130524/us-east-1/s3/aws4_request");
+  EXPECT_EQ(authorization_field(authorization, "Credential"),
+            "AKIAIOSFODNN7EXAMPLE/20130524/us-east-1/s3/aws4_request");
   EXPECT_EQ(authorization_field(authorization, "SignedHeaders"), "host;range;x-amz-content-sha256;x-amz-date");
   EXPECT_EQ(authorization_field(authorization, "Signature"), published_signature);
 }

@@ -207,5 +207,33 @@ TEST(SignedBodyTest, EveryStepOfAMultipartUploadIsSignedOverItsCanonicalQuery) {
   for (const CapturedRequest& request : requests) expect_signed_as_published(request);
 }
 
+TEST(SignedBodyTest, AFailedPartAbortsTheMultipartUpload) {
+  CaptureServer server([](const httplib::Request& request, httplib::Response& response) {
+    if (request.method == "POST") {
+      response.set_content("<InitiateMultipartUploadResult><UploadId>u1</UploadId></InitiateMultipartUploadResult>",
+                           "application/xml");
+    } else if (request.method == "PUT" && request.get_param_value("partNumber") == "2") {
+      response.status = 500;
+      response.set_content("<Error><Code>InternalError</Code><Message>Try again.</Message></Error>", "application/xml");
+    } else {
+      response.set_header("ETag", "\"e\"");
+    }
+  });
+  S3Settings settings = example_settings(server);
+  settings.part_size = 4;
+  testing::TempFolder folder;
+  std::ofstream(folder.path() / "large.bin", std::ios::binary) << "0123456789";
+  try {
+    S3Client(settings).upload_file(folder.path() / "large.bin", "big.bin");
+    FAIL() << "the upload succeeded";
+  } catch (const StorageError& error) {
+    EXPECT_STREQ(error.what(), "InternalError: Try again.");
+    EXPECT_TRUE(error.reported_by_store());
+  }
+  const std::vector<CapturedRequest> requests = server.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[3].method + " " + requests[3].target, "DELETE /examplebucket/big.bin?uploadId=u1");
+}
+
 }  // namespace
 }  // namespace parvela::storage

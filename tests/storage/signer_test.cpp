@@ -164,9 +164,14 @@ TEST(SignedBodyTest, AnObjectFromMemoryIsSignedOverItsHashAndAFileAsUnsignedPayl
   const std::filesystem::path file = folder.path() / "upload.bin";
   std::ofstream(file, std::ios::binary) << "file bytes";
   client.upload_file(file, "update/데모부동산/(file).txt");
+  // A body above 1 MiB makes libcurl wait for "100 Continue"; that header must not break the signature.
+  const std::filesystem::path large = folder.path() / "large.bin";
+  std::ofstream(large, std::ios::binary) << std::string(3 << 20, 'x');
+  client.upload_file(large, "large.bin");
 
   const std::vector<CapturedRequest> requests = server.requests();
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].body.size(), 3u << 20);
   EXPECT_EQ(requests[0].body, "조건 내용");
   EXPECT_EQ(requests[0].header("x-amz-content-sha256"), testing::sha256_hex("조건 내용"));
   EXPECT_EQ(requests[1].body, "file bytes");

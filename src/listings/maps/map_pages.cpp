@@ -71,9 +71,10 @@ MapMarker marker_at(const ListingRow& row, std::string popup, std::string toolti
 template <class Draw>
 std::vector<MapMarker> draw_markers(const table::Table& rows, const DiagnosticColumns& diagnostics,
                                     std::ostream& console, Draw draw) {
+  const ListingColumns columns(rows);
   std::vector<MapMarker> markers;
   for (size_t r = 0; r < rows.row_count(); ++r) {
-    const ListingRow row(rows, r);
+    const ListingRow row(columns, r);
     const double row_value = row_noc(row);
     try {
       markers.push_back(draw(row, row_value));

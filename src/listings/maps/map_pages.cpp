@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "listings/maps/html_text.h"
+#include "build_settings.h"
 #include "listings/maps/listing_row.h"
 #include "listings/maps/map_error.h"
 #include "listings/maps/map_page.h"
@@ -95,6 +95,14 @@ table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
 }
 
 }  // namespace
+
+MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today) {
+  return {{std::string(build_settings::listings_portal), std::string(build_settings::map_service),
+           std::string(build_settings::building_register)},
+          std::string(build_settings::map_tiles),
+          std::move(home_folder),
+          std::move(today)};
+}
 
 MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
     : ui_(ui), settings_(std::move(settings)), console_(console) {}

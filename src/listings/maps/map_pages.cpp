@@ -1,5 +1,6 @@
 #include "listings/maps/map_pages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 

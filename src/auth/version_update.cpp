@@ -4,18 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 #include "auth/errors.h"
+#include "auth/installer_file_name.h"
 #include "auth/installer_signature.h"
 #include "http/http_client.h"
 #include "platform/platform.h"
 
 namespace parvela {
 namespace {
-
-constexpr char fallback_file_name[] = "Parvela_최신버전_setup.exe";
 
 // Reading or writing the local installer file failed.
 class FileError : public std::runtime_error {
@@ -31,21 +31,45 @@ FileError file_error(const std::filesystem::path& file) {
   return FileError(std::generic_category().message(errno) + ": " + platform::path_utf8(file));
 }
 
-// The name a server proposes is only ever used as a name inside the download
-// folder: folders, drive letters and the names of folders themselves are cut off.
-std::string name_from_disposition(std::string_view disposition) {
-  constexpr std::string_view marker = "filename=";
-  const std::size_t first = disposition.find(marker);
-  if (first == std::string_view::npos) return {};
-  std::string_view name = disposition.substr(first + marker.size());
-  name = name.substr(0, name.find(marker));
-  while (!name.empty() && name.front() == '"') name.remove_prefix(1);
-  while (!name.empty() && name.back() == '"') name.remove_suffix(1);
-  const std::size_t separator = name.find_last_of("/\\:");
-  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
-  if (name == "." || name == "..") return {};
-  return std::string(name);
+// A name beside `target` that no file has yet: target + ".{random}.part".
+std::filesystem::path unused_name_beside(const std::filesystem::path& target) {
+  std::random_device random;
+  for (;;) {
+    std::filesystem::path candidate = target;
+    candidate += platform::utf8_path("." + std::to_string(random()) + ".part");
+    std::error_code ignored;
+    if (!std::filesystem::exists(candidate, ignored)) return candidate;
+  }
 }
+
+// The body is written beside the installer's place and takes that place only
+// once it is whole, so a download that breaks off leaves an earlier installer
+// of the same name as it was, and leaves nothing of its own behind.
+class PartialFile {
+ public:
+  explicit PartialFile(std::filesystem::path target) : target_(std::move(target)), path_(unused_name_beside(target_)) {}
+  ~PartialFile() {
+    std::error_code ignored;
+    if (!placed_) std::filesystem::remove(path_, ignored);
+  }
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Replaces any file of the target's name.
+  void move_into_place() {
+    std::error_code error;
+    std::filesystem::rename(path_, target_, error);
+    if (error) throw FileError(error.message() + ": " + platform::path_utf8(target_));
+    placed_ = true;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  bool placed_ = false;
+};
 
 long long total_length(const http::Headers& headers) {
   const std::string value = headers.find("content-length").value_or("0");
@@ -61,13 +85,6 @@ long long total_length(const http::Headers& headers) {
 
 int whole_percentage(long long downloaded, long long total) {
   return static_cast<int>(std::floor(static_cast<double>(downloaded) / static_cast<double>(total) * 100.0));
-}
-
-std::string get_filename_from_response(const std::string& content_disposition, const std::string& installer_address) {
-  if (std::string name = name_from_disposition(content_disposition); !name.empty()) return name;
-  const std::string segment = installer_address.substr(installer_address.rfind('/') + 1);
-  if (segment.empty() || segment.find('.') == std::string::npos) return fallback_file_name;
-  return segment;
 }
 
 VersionUpdate::VersionUpdate(UiServices& ui, VersionUpdateSettings settings) : ui_(ui), settings_(std::move(settings)) {}
@@ -117,17 +134,19 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
       get_filename_from_response(stream.headers().find("Content-Disposition").value_or(""), installer_address));
   const long long total = total_length(stream.headers());
 
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw file_error(file);
+  PartialFile part(file);
+  std::ofstream out(part.path(), std::ios::binary | std::ios::trunc);
+  if (!out) throw file_error(part.path());
   long long downloaded = 0;
   for (auto piece = stream.next_piece(); !piece.empty(); piece = stream.next_piece()) {
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!out) throw file_error(file);
+    if (!out) throw file_error(part.path());
     downloaded += static_cast<long long>(piece.size());
     if (total > 0) progress.update_progress(whole_percentage(downloaded, total));
   }
   out.close();
-  if (!out) throw file_error(file);
+  if (!out) throw file_error(part.path());
+  part.move_into_place();
   return file;
 }
 

@@ -53,12 +53,4 @@ class VersionUpdate {
 // `total` is greater than 0.
 int whole_percentage(long long downloaded, long long total);
 
-// The installer's local file name: the name offered by the reply's
-// "Content-Disposition" header (empty when absent), cut to its last path
-// component; when that leaves nothing, "." or "..", the last segment of the
-// installer address, or "Parvela_최신버전_setup.exe" when that segment is
-// empty or has no ".".
-std::string get_filename_from_response(const std::string& content_disposition,
-                                       const std::string& installer_address);
-
 }  // namespace parvela

@@ -143,8 +143,6 @@ class Transfer {
   void set_request(const Request& request) {
     set_method(request);
     for (const std::string& header : request.headers) request_headers_ = curl_slist_append(request_headers_, header.c_str());
-    // The body goes out at once instead of after a wait for "100 Continue".
-    request_headers_ = curl_slist_append(request_headers_, "Expect:");
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, request_headers_);
     curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
     if (request.signature) {

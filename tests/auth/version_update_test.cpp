@@ -24,37 +24,6 @@ using testing::local_pki;
 using testing::local_service_config;
 using testing::ShownBox;
 
-TEST(InstallerFileNameTest, TakesTheLastComponentOfTheOfferedNameElseTheAddress) {
-  const std::string address = "https://host/static/downloads/Parvela_v1.0.0_setup.exe";
-  struct Case {
-    const char* disposition;
-    std::string address;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"attachment; filename=\"Parvela_v2.0.0_setup.exe\"", address, "Parvela_v2.0.0_setup.exe"},
-      {"attachment; filename=setup.exe", address, "setup.exe"},
-      {"attachment; filename=\"setup\"", address, "setup"},
-      {"attachment; filename=\"../../etc/evil.exe\"", address, "evil.exe"},
-      {"attachment; filename=\"..\\\\Windows\\\\System32\\\\evil.exe\"", address, "evil.exe"},
-      {"attachment; filename=\"C:evil.exe\"", address, "evil.exe"},
-      {"attachment; filename=\"\"", address, "Parvela_v1.0.0_setup.exe"},
-      {"attachment; filename=\".\"", address, "Parvela_v1.0.0_setup.exe"},
-      {"attachment; filename=\"..\"", address, "Parvela_v1.0.0_setup.exe"},
-      {"attachment; filename=\"folder/..\"", address, "Parvela_v1.0.0_setup.exe"},
-      {"attachment; filename=\"folder/\"", address, "Parvela_v1.0.0_setup.exe"},
-      {"attachment; filename*=UTF-8''setup.exe", address, "Parvela_v1.0.0_setup.exe"},
-      {"", address, "Parvela_v1.0.0_setup.exe"},
-      {"", "https://host/downloads/Parvela%20setup.exe", "Parvela%20setup.exe"},
-      {"", "https://host/downloads/", "Parvela_최신버전_setup.exe"},
-      {"", "https://host/downloads/latest", "Parvela_최신버전_setup.exe"},
-      {"attachment; filename=\"..\"", "https://host/downloads/latest", "Parvela_최신버전_setup.exe"},
-  };
-  for (const auto& [disposition, installer_address, name] : cases) {
-    EXPECT_EQ(get_filename_from_response(disposition, installer_address), name) << disposition << " " << installer_address;
-  }
-}
-
 class VersionUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +131,30 @@ TEST_F(VersionUpdateTest, AnInstallerThatCannotStartIsShownWithItsPath) {
                  path_of(installer_));
   EXPECT_TRUE(ui_.started_programs.empty());
   EXPECT_NE(ui_.events.back(), "end 0");
+}
+
+TEST_F(VersionUpdateTest, AnOfferedNameThatIsNoPlainProgramNameReplacesNothing) {
+  for (const char* offered : {"notes.txt", "NUL", "evil.dll"}) {
+    testing::write_file(downloads_ / offered, "the user's own file");
+    config_.installer_content_disposition = std::string("attachment; filename=\"") + offered + "\"";
+    ui_ = testing::ScriptedUi();
+    ui_.answers = {true, false};
+    EXPECT_TRUE(run()) << offered;
+    EXPECT_EQ(read_file_bytes(downloads_ / offered), "the user's own file") << offered;
+    EXPECT_EQ(read_file_bytes(installer_), installer_bytes()) << offered;
+  }
+}
+
+TEST_F(VersionUpdateTest, ABrokenDownloadLeavesAnEarlierInstallerAndNothingElse) {
+  testing::write_file(installer_, "an earlier complete installer");
+  config_.installer_content_length = std::to_string(2 * installer_bytes().size());
+  ui_.answers = {true};
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 2u);
+  EXPECT_TRUE(ui_.boxes[1].text.starts_with("다운로드 중 오류가 발생했습니다:\n\n다운로드 중 네트워크 오류가 발생했습니다: "))
+      << ui_.boxes[1].text;
+  EXPECT_EQ(read_file_bytes(installer_), "an earlier complete installer");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads_), std::filesystem::directory_iterator()), 1);
 }
 
 // Where the file lands, and under which name.

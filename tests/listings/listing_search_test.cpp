@@ -163,5 +163,31 @@ TEST(ListingSearchTest, EqualRentFloorApprovalAndFootprintCountAsOneListingAcros
             (std::vector<std::string>{"삼성", "other floor", "other year"}));
 }
 
+// The tables of files that gave no rows: their columns, without rows.
+table::Table without_rows(const table::Table& columns_of) {
+  std::vector<table::NamedColumn> columns;
+  for (const table::NamedColumn& c : columns_of.columns()) columns.push_back({c.name, table::Column()});
+  return table::Table(std::move(columns));
+}
+
+TEST(ListingSearchTest, ListingsAndDescriptionsWithoutRowsGiveAnEmptyTableForTheMap) {
+  ListingTables tables = fixtures::tables_of({{.link = "a"}}, {{.text = "역세권", .link = "d"}});
+  tables.data_base = without_rows(tables.data_base);
+  // Without listings every hit stands alone.
+  for (const auto& [words, shown] : {std::pair{std::optional<std::string>(), std::vector<std::string>{}},
+                                     std::pair{std::optional<std::string>("역세권"), std::vector<std::string>{"d"}}}) {
+    std::ostringstream console;
+    const auto rows = rows_for_search_map(tables, wide_form(), [&] { return words; }, console);
+    ASSERT_TRUE(rows) << console.str();
+    EXPECT_EQ(column_texts(*rows, col::listing_link), shown);
+    EXPECT_TRUE(rows->has_column(ColumnName(col::self_park_spaces)));
+  }
+  tables.detail_database = without_rows(tables.detail_database);
+  std::ostringstream console;
+  const auto rows = rows_for_search_map(tables, wide_form(), [] { return std::string("역세권"); }, console);
+  ASSERT_TRUE(rows) << console.str();
+  EXPECT_EQ(rows->row_count(), 0u);
+}
+
 }  // namespace
 }  // namespace parvela::listings

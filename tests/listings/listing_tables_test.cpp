@@ -1,6 +1,8 @@
 // Loading the four listing tables from a bucket held in memory: keys, order
 // of districts, every preparation step of the main table, the parking and
 // contract preparation, and the empty tables that stand in for missing files.
+#include "listings/tables/listing_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include <thread>
 
 #include "listings/tables/columns.h"
-#include "listings/tables/listing_tables.h"
+#include "listing_files.h"
 #include "memory_bucket.h"
 #include "reader_fixture.h"
 #include "table/building.h"
@@ -26,6 +28,8 @@ using table::ColumnKind;
 using table::ColumnName;
 using table::Table;
 using table::Value;
+using testing::Listing;
+using testing::main_file;
 using testing::MemoryBucket;
 using testing::workbook;
 using Texts = std::vector<std::string>;
@@ -42,38 +46,6 @@ const Texts kKeys = {"detail_database.csv.gz",
                      "gangnam(light).csv.gz",
                      "gangbuk(light).csv.gz",
                      "gangdong(light).csv.gz"};
-
-// The fields of a main-file row that the preparation works on.
-struct Listing {
-  std::string location = "서울특별시 강남구 역삼동";
-  std::string lot = "123-4";
-  std::string road = "테헤란로 1";
-  std::string floor = "2";
-  std::string total_floors = "10";
-  std::string exclusive = "50.0";
-  std::string contract = "100.0";
-  std::string footprint = "100㎡";
-};
-
-std::string csv_line(const std::vector<std::string_view>& fields) {
-  std::string line;
-  for (std::string_view f : fields) line += std::string(f) + ',';
-  line.back() = '\n';
-  return line;
-}
-
-std::string main_file(const std::vector<Listing>& rows) {
-  std::string csv = csv_line({col::location, col::lot_number, col::road_address, col::floor, col::total_floors,
-                              col::exclusive_area, col::contract_area, col::footprint, col::deposit, col::rent,
-                              col::maintenance_fee, col::listing_link, col::approval_date, col::latitude,
-                              col::longitude, col::building_code, col::station, col::station_distance,
-                              col::brokerage});
-  for (const Listing& l : rows)
-    csv += csv_line({l.location, l.lot, l.road, l.floor, l.total_floors, l.exclusive, l.contract, l.footprint,
-                     "5000", "100", "10.5", "a2400000001", "19990101", "37.5", "127.03", "1168010100", "역삼역",
-                     "300", "한빛공인중개사"});
-  return table::testing::gzip(csv);
-}
 
 ListingTables load(const MemoryBucket& bucket, std::ostream& console) {
   return load_listing_tables(bucket.reader(), console);
@@ -114,31 +86,41 @@ Listing with(void (*change)(Listing&)) {
 
 TEST(ListingTables, MainTablePreparationCases) {
   const PreparationCase cases[] = {
-      {"ratio 96", with([](Listing& l) { l.exclusive = "96.0"; }),
+      {"ratio 96",
+       with([](Listing& l) { l.exclusive = "96.0"; }),
        {{col::exclusive_ratio, "96.0"}, {col::exclusive_area, "80.0"}}},
-      {"ratio 95", with([](Listing& l) { l.exclusive = "95.0"; }),
+      {"ratio 95",
+       with([](Listing& l) { l.exclusive = "95.0"; }),
        {{col::exclusive_ratio, "95.0"}, {col::exclusive_area, "95.0"}}},
-      {"contract area 0", with([](Listing& l) { l.contract = "0.0"; }),
+      {"contract area 0",
+       with([](Listing& l) { l.contract = "0.0"; }),
        {{col::exclusive_ratio, "inf"}, {col::exclusive_area, "0.0"}}},
       {"footprint 85.5㎡", with([](Listing& l) { l.footprint = "85.5㎡"; }), {{col::footprint, "85.5"}}},
-      {"footprint -", with([](Listing& l) { l.footprint = "-"; }),
+      {"footprint -",
+       with([](Listing& l) { l.footprint = "-"; }),
        {{col::footprint, "9999.0"}, {col::floor_type, "단층"}}},
       {"footprint 12-1㎡", with([](Listing& l) { l.footprint = "12-1㎡"; }), {{col::footprint, "9999.0"}}},
       {"footprint empty", with([](Listing& l) { l.footprint = ""; }), {{col::footprint, "9999.0"}}},
-      {"1.29 on floor 2 of 10", with([](Listing& l) { l.exclusive = "129.0", l.contract = "200.0"; }),
+      {"1.29 on floor 2 of 10",
+       with([](Listing& l) { l.exclusive = "129.0", l.contract = "200.0"; }),
        {{col::floor_span_index, "1.29"}, {col::floor_type, "단층"}}},
-      {"1.3 on floor 2 of 10", with([](Listing& l) { l.exclusive = "130.0", l.contract = "200.0"; }),
+      {"1.3 on floor 2 of 10",
+       with([](Listing& l) { l.exclusive = "130.0", l.contract = "200.0"; }),
        {{col::floor_span_index, "1.3"}, {col::floor_type, "연층"}}},
-      {"1.4 on floor -1", with([](Listing& l) { l.floor = "-1", l.exclusive = "140.0", l.contract = "200.0"; }),
+      {"1.4 on floor -1",
+       with([](Listing& l) { l.floor = "-1", l.exclusive = "140.0", l.contract = "200.0"; }),
        {{col::floor_type, "단층"}}},
-      {"1.5 on floor -1", with([](Listing& l) { l.floor = "-1", l.exclusive = "150.0", l.contract = "200.0"; }),
+      {"1.5 on floor -1",
+       with([](Listing& l) { l.floor = "-1", l.exclusive = "150.0", l.contract = "200.0"; }),
        {{col::floor_type, "연층"}}},
-      {"1.0 on floor 0 of 5", with([](Listing& l) { l.floor = "0", l.total_floors = "5", l.exclusive = "100.0",
-                                                     l.contract = "200.0"; }),
+      {"1.0 on floor 0 of 5",
+       with([](Listing& l) { l.floor = "0", l.total_floors = "5", l.exclusive = "100.0", l.contract = "200.0"; }),
        {{col::floor_type, "nan"}}},
-      {"2.5 of 3 floors", with([](Listing& l) { l.total_floors = "3", l.exclusive = "250.0", l.contract = "400.0"; }),
+      {"2.5 of 3 floors",
+       with([](Listing& l) { l.total_floors = "3", l.exclusive = "250.0", l.contract = "400.0"; }),
        {{col::floor_type, "전"}, {col::total_floors, "3"}}},
-      {"2.4 of 3 floors", with([](Listing& l) { l.total_floors = "3", l.exclusive = "240.0", l.contract = "400.0"; }),
+      {"2.4 of 3 floors",
+       with([](Listing& l) { l.total_floors = "3", l.exclusive = "240.0", l.contract = "400.0"; }),
        {{col::floor_type, "연층"}}},
       {"2.5 of a text floor count",
        with([](Listing& l) { l.total_floors = "지상3층", l.exclusive = "250.0", l.contract = "400.0"; }),
@@ -191,9 +173,11 @@ TEST(ListingTables, DistrictsRunGangnamGangbukGangdongRenumbered) {
   // A header-only description file with a column of its own adds nothing.
   bucket.put("detail_database.csv.gz", table::testing::gzip("매물링크,상세데이터,소재지,지번,해당층,월세,비고\n"));
   bucket.put("detail_database_buk.csv.gz",
-             table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n역세권 사무실,서울특별시 강북구 수유동,9,1,50,a7\n"));
-  bucket.put("detail_database_dong.csv.gz",
-             table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n신축,서울특별시 강동구 천호동,3,2,70,a8\n"));
+             table::testing::gzip(
+                 "상세데이터,소재지,지번,해당층,월세,매물링크\n역세권 사무실,서울특별시 강북구 수유동,9,1,50,a7\n"));
+  bucket.put(
+      "detail_database_dong.csv.gz",
+      table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n신축,서울특별시 강동구 천호동,3,2,70,a8\n"));
   const ListingTables tables = load(bucket);
   EXPECT_EQ(texts(tables.data_base, col::lot_number), (Texts{"1", "2", "3"}));
   EXPECT_EQ(std::vector<int64_t>(tables.data_base.labels().begin(), tables.data_base.labels().end()),
@@ -205,18 +189,19 @@ TEST(ListingTables, DistrictsRunGangnamGangbukGangdongRenumbered) {
 
 TEST(ListingTables, ParkingLocationIsTheDongAndListingsWithoutAParkingRowGetZero) {
   MemoryBucket bucket;
-  bucket.put("강남구주차인프라.xlsx", workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
-                                               {"서울특별시 강남구 역삼동", "123-4", 5, 1, Value(), 2},
-                                               {"서울특별시 강남구", "9", 1, 1, 1, 1}}));
-  bucket.put("강동구주차인프라.xlsx", workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
-                                               {"서울특별시 강동구 천호동", "3", 2, 0, 0, 0}}));
+  bucket.put("강남구주차인프라.xlsx",
+             workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
+                       {"서울특별시 강남구 역삼동", "123-4", 5, 1, Value(), 2},
+                       {"서울특별시 강남구", "9", 1, 1, 1, 1}}));
+  bucket.put("강동구주차인프라.xlsx",
+             workbook({{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"},
+                       {"서울특별시 강동구 천호동", "3", 2, 0, 0, 0}}));
   const Table park = load(bucket).park_database;
   EXPECT_EQ(texts(park, col::location), (Texts{"역삼동", "nan", "천호동"}));
 
-  const Table rows = table::build_from_records({{{ColumnName(col::location), Value("역삼동")},
-                                                 {ColumnName(col::lot_number), Value("123-4")}},
-                                                {{ColumnName(col::location), Value("삼성동")},
-                                                 {ColumnName(col::lot_number), Value("1")}}});
+  const Table rows = table::build_from_records(
+      {{{ColumnName(col::location), Value("역삼동")}, {ColumnName(col::lot_number), Value("123-4")}},
+       {{ColumnName(col::location), Value("삼성동")}, {ColumnName(col::lot_number), Value("1")}}});
   const Table counted = add_parking_counts(rows, park);
   EXPECT_EQ(texts(counted, col::self_park_spaces), (Texts{"6.0", "0.0"}));
   EXPECT_EQ(texts(counted, col::mechanical_spaces), (Texts{"0.0", "0.0"}));
@@ -250,12 +235,12 @@ TEST(ListingTables, MissingContractFilesLeaveAnEmptyTableWithItsFiveColumns) {
   bucket.put("gangnam(light).csv.gz", main_file({Listing{}}));
   const ListingTables tables = load(bucket);
   EXPECT_EQ(tables.CEL.row_count(), 0u);
-  EXPECT_EQ(columns_of(tables.CEL), (std::vector<std::pair<std::string, ColumnKind>>{
-                                        {"소재지", ColumnKind::mixed},
-                                        {"지번", ColumnKind::mixed},
-                                        {"해당층", ColumnKind::integer},
-                                        {"최초 업로드날짜", ColumnKind::date_time},
-                                        {"예상계약시점", ColumnKind::mixed}}));
+  EXPECT_EQ(columns_of(tables.CEL),
+            (std::vector<std::pair<std::string, ColumnKind>>{{"소재지", ColumnKind::mixed},
+                                                             {"지번", ColumnKind::mixed},
+                                                             {"해당층", ColumnKind::integer},
+                                                             {"최초 업로드날짜", ColumnKind::date_time},
+                                                             {"예상계약시점", ColumnKind::mixed}}));
 }
 
 TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
@@ -267,18 +252,22 @@ TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
   EXPECT_EQ(console.str(), expected_console);
 
   using Columns = std::vector<std::pair<std::string, ColumnKind>>;
-  EXPECT_EQ(columns_of(tables.detail_database),
-            (Columns{{"상세데이터", ColumnKind::mixed}, {"소재지", ColumnKind::mixed}, {"지번", ColumnKind::mixed},
-                     {"해당층", ColumnKind::integer}, {"월세", ColumnKind::real}, {"매물링크", ColumnKind::mixed}}));
-  EXPECT_EQ(columns_of(tables.park_database),
-            (Columns{{"소재지", ColumnKind::mixed}, {"옥내자주식", ColumnKind::integer},
-                     {"옥외자주식", ColumnKind::integer}, {"옥내기계식", ColumnKind::integer},
-                     {"옥외기계식", ColumnKind::integer}}));
+  EXPECT_EQ(columns_of(tables.detail_database), (Columns{{"상세데이터", ColumnKind::mixed},
+                                                         {"소재지", ColumnKind::mixed},
+                                                         {"지번", ColumnKind::mixed},
+                                                         {"해당층", ColumnKind::integer},
+                                                         {"월세", ColumnKind::real},
+                                                         {"매물링크", ColumnKind::mixed}}));
+  EXPECT_EQ(columns_of(tables.park_database), (Columns{{"소재지", ColumnKind::mixed},
+                                                       {"옥내자주식", ColumnKind::integer},
+                                                       {"옥외자주식", ColumnKind::integer},
+                                                       {"옥내기계식", ColumnKind::integer},
+                                                       {"옥외기계식", ColumnKind::integer}}));
   EXPECT_EQ(tables.CEL.column_count(), 5u);
   EXPECT_EQ(names(tables.data_base),
-            (Texts{"소재지", "지번", "도로명주소", "해당층", "총층", "전용면적", "계약면적", "건축면적", "보증금",
-                   "월세", "관리비", "매물링크", "사용승인일", "위도", "경도", "건물관리코드", "지하철역", "거리",
-                   "EV", "전용율", "연층지수", "연층여부"}));
+            (Texts{"소재지",   "지번", "도로명주소", "해당층",   "총층",       "전용면적", "계약면적", "건축면적",
+                   "보증금",   "월세", "관리비",     "매물링크", "사용승인일", "위도",     "경도",     "건물관리코드",
+                   "지하철역", "거리", "EV",         "전용율",   "연층지수",   "연층여부"}));
   for (const Table* t : {&tables.detail_database, &tables.park_database, &tables.CEL, &tables.data_base})
     EXPECT_EQ(t->row_count(), 0u);
 

@@ -33,8 +33,7 @@ using table::Table;
 constexpr double kScale = 0.01;
 constexpr uint64_t kSeed = 7;
 
-const std::vector<std::string> kListingKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz",
-                                            "gangdong(light).csv.gz"};
+const std::vector<std::string> kListingKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz", "gangdong(light).csv.gz"};
 const std::vector<std::string> kDescriptionKeys{"detail_database.csv.gz", "detail_database_buk.csv.gz",
                                                 "detail_database_dong.csv.gz"};
 const std::vector<std::string> kParkingKeys{"강남구주차인프라.xlsx", "강북주차인프라.xlsx", "강동구주차인프라.xlsx"};
@@ -42,18 +41,16 @@ const std::vector<std::string> kContractKeys{"계약완료추정데이터베이�
                                              "계약완료추정데이터베이스(강동).xlsx"};
 const std::vector<std::string> kDistricts{"강남구", "강북구", "강동구"};
 
+// A data set in a temporary folder, removed with it.
 struct Written {
+  explicit Written(uint64_t seed)
+      : folder(fs::temp_directory_path() / ("parvela_sample_" + std::to_string(std::random_device()()))),
+        keys(write_sample_data({kScale, seed, folder, "데모부동산"})) {}
+  ~Written() { fs::remove_all(folder); }
+
   fs::path folder;
   std::vector<std::string> keys;
 };
-
-Written write_into(const std::string& name, uint64_t seed) {
-  std::random_device random;
-  Written w;
-  w.folder = fs::temp_directory_path() / ("parvela_sample_" + std::to_string(random()) + "_" + name);
-  w.keys = write_sample_data({kScale, seed, w.folder, "데모부동산"});
-  return w;
-}
 
 std::string file_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -85,19 +82,8 @@ std::vector<std::string> column_names(const Table& t) {
 
 class SampleData : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    first_ = new Written(write_into("a", kSeed));
-    // Past the next second, so a creation time taken from the clock would show.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    again_ = new Written(write_into("b", kSeed));
-    other_ = new Written(write_into("c", kSeed + 1));
-  }
-  static void TearDownTestSuite() {
-    for (Written* w : {first_, again_, other_}) {
-      fs::remove_all(w->folder);
-      delete w;
-    }
-  }
+  static void SetUpTestSuite() { first_ = new Written(kSeed); }
+  static void TearDownTestSuite() { delete first_; }
 
   static fs::path file(const std::string& key) { return first_->folder / platform::utf8_path(key); }
   static Table read(const std::string& key) {
@@ -107,13 +93,9 @@ class SampleData : public ::testing::Test {
   static Table listings(size_t district) { return read(kListingKeys[district]); }
 
   static Written* first_;
-  static Written* again_;
-  static Written* other_;
 };
 
 Written* SampleData::first_ = nullptr;
-Written* SampleData::again_ = nullptr;
-Written* SampleData::other_ = nullptr;
 
 // Keys as the bucket holds them: every returned key is a file (a marker a
 // folder), and nothing else lies in the folder.
@@ -127,7 +109,8 @@ TEST_F(SampleData, WritesEveryKeyAndNothingElse) {
   EXPECT_TRUE(fs::is_directory(file("update/데모부동산/")));
   std::set<std::string> on_disk;
   for (const auto& entry : fs::recursive_directory_iterator(first_->folder)) {
-    std::string key = platform::path_utf8(fs::relative(entry.path(), first_->folder).generic_string());
+    std::string key = platform::path_utf8(fs::relative(entry.path(), first_->folder));
+    std::replace(key.begin(), key.end(), '\\', '/');
     if (entry.is_directory()) key += "/";
     if (entry.is_regular_file() || returned.contains(key)) on_disk.insert(key);
   }
@@ -160,9 +143,9 @@ TEST_F(SampleData, DayFilesCoverTwentyDaysWithTheTwoGaps) {
 }
 
 TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
-  const std::vector<std::string> expected{"소재지", "지번", "도로명주소", "해당층", "총층", "전용면적", "계약면적",
-                                          "건축면적", "보증금", "월세", "관리비", "매물링크", "사용승인일", "위도",
-                                          "경도", "건물관리코드", "지하철역", "거리", "EV"};
+  const std::vector<std::string> expected{
+      "소재지", "지번",     "도로명주소", "해당층", "총층", "전용면적",     "계약면적", "건축면적", "보증금", "월세",
+      "관리비", "매물링크", "사용승인일", "위도",   "경도", "건물관리코드", "지하철역", "거리",     "EV"};
   std::set<std::string> brokerages, footprint_forms, road_forms;
   size_t listings_total = 0;
   for (size_t d = 0; d < 3; ++d) {
@@ -171,11 +154,11 @@ TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
     listings_total += t.row_count();
     EXPECT_EQ(column_names(t), expected);
     const std::map<std::string, ColumnKind> kinds{
-        {"소재지", ColumnKind::mixed},    {"지번", ColumnKind::mixed},     {"해당층", ColumnKind::integer},
-        {"총층", ColumnKind::mixed},      {"전용면적", ColumnKind::real},  {"계약면적", ColumnKind::real},
-        {"건축면적", ColumnKind::mixed},  {"보증금", ColumnKind::integer}, {"월세", ColumnKind::integer},
-        {"관리비", ColumnKind::real},     {"매물링크", ColumnKind::mixed}, {"사용승인일", ColumnKind::mixed},
-        {"위도", ColumnKind::real},       {"경도", ColumnKind::real},      {"건물관리코드", ColumnKind::mixed},
+        {"소재지", ColumnKind::mixed},     {"지번", ColumnKind::mixed},     {"해당층", ColumnKind::integer},
+        {"총층", ColumnKind::mixed},       {"전용면적", ColumnKind::real},  {"계약면적", ColumnKind::real},
+        {"건축면적", ColumnKind::mixed},   {"보증금", ColumnKind::integer}, {"월세", ColumnKind::integer},
+        {"관리비", ColumnKind::real},      {"매물링크", ColumnKind::mixed}, {"사용승인일", ColumnKind::mixed},
+        {"위도", ColumnKind::real},        {"경도", ColumnKind::real},      {"건물관리코드", ColumnKind::mixed},
         {"도로명주소", ColumnKind::mixed}, {"EV", ColumnKind::mixed}};
     for (const auto& [name, kind] : kinds) EXPECT_EQ(t.column(name).kind(), kind) << name;
 
@@ -188,7 +171,10 @@ TEST_F(SampleData, ListingFilesCarryTheLoadersColumnsAndKinds) {
       const int64_t floor = t.column("해당층").integer_values()[r];
       EXPECT_TRUE(floor >= -3 && floor <= 20 && floor != 0) << floor;
       const std::string footprint = text_at(t.column("건축면적"), r);
-      footprint_forms.insert(footprint.empty() ? "empty" : footprint == "-" ? "-" : footprint.ends_with("㎡") ? "㎡" : footprint);
+      footprint_forms.insert(footprint.empty()           ? "empty"
+                             : footprint == "-"          ? "-"
+                             : footprint.ends_with("㎡") ? "㎡"
+                                                         : footprint);
       const std::string road = text_at(t.column("도로명주소"), r);
       road_forms.insert(road.empty() ? "empty" : road == "이면도로" ? road : "address");
       const std::string code = text_at(t.column("건물관리코드"), r);
@@ -216,7 +202,8 @@ TEST_F(SampleData, DescriptionsFollowTheListingRows) {
     SCOPED_TRACE(kDescriptionKeys[d]);
     const Table main = listings(d);
     const Table t = read(kDescriptionKeys[d]);
-    EXPECT_EQ(column_names(t), (std::vector<std::string>{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
+    EXPECT_EQ(column_names(t),
+              (std::vector<std::string>{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
     ASSERT_EQ(t.row_count(), main.row_count());
     EXPECT_EQ(t.column("해당층").kind(), ColumnKind::integer);
     size_t characters = 0;
@@ -238,8 +225,8 @@ TEST_F(SampleData, ParkingRowsAreSingleBuildingsJoinedByLocationAndLot) {
   for (size_t d = 0; d < 3; ++d) {
     SCOPED_TRACE(kParkingKeys[d]);
     const Table t = read(kParkingKeys[d]);
-    EXPECT_EQ(column_names(t), (std::vector<std::string>{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식",
-                                                         "옥외기계식"}));
+    EXPECT_EQ(column_names(t),
+              (std::vector<std::string>{"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"}));
     const Table main = listings(d);
     std::set<std::string> shared;
     for (const std::string& name : column_names(t)) {
@@ -294,7 +281,8 @@ TEST_F(SampleData, ContractEstimatesCoverTheListings) {
     rows += t.row_count();
     size_t covered = 0;
     for (size_t r = 0; r < main.row_count(); ++r) {
-      covered += addresses.contains(words(text_at(main.column("소재지"), r))[2] + " " + text_at(main.column("지번"), r));
+      covered +=
+          addresses.contains(words(text_at(main.column("소재지"), r))[2] + " " + text_at(main.column("지번"), r));
     }
     EXPECT_GT(covered, main.row_count() * 8 / 10);
   }
@@ -365,9 +353,8 @@ std::set<std::string> keys_in_ranges(const std::vector<Table>& tables, const Ran
       if (area / contract * 100 > 95) area = contract * 0.8;
       const double floor = static_cast<double>(t.column("해당층").integer_values()[r]);
       const double noc = cost / (area / 3.3);
-      if (cost >= g.fee_min && cost <= g.fee_max && area >= (g.area_min - 1) * 3.3 &&
-          area <= (g.area_max + 1) * 3.3 && floor >= g.floor_min && floor <= g.floor_max && noc >= g.noc_min &&
-          noc <= g.noc_max) {
+      if (cost >= g.fee_min && cost <= g.fee_max && area >= (g.area_min - 1) * 3.3 && area <= (g.area_max + 1) * 3.3 &&
+          floor >= g.floor_min && floor <= g.floor_max && noc >= g.noc_min && noc <= g.noc_max) {
         keys.insert(words(text_at(t.column("소재지"), r))[2] + " " + text_at(t.column("지번"), r) + " " +
                     std::to_string(t.column("해당층").integer_values()[r]));
       }
@@ -394,7 +381,8 @@ TEST_F(SampleData, SnapshotsHoldMostButNotAllListingsOfTheirRanges) {
     std::set<std::string> saved;
     for (size_t r = 0; r < stored.row_count(); ++r) {
       const Cell lot = stored.column("지번").cell(r);
-      const std::string lot_text = lot.kind() == CellKind::text ? std::string(lot.text()) : std::to_string(lot.integer());
+      const std::string lot_text =
+          lot.kind() == CellKind::text ? std::string(lot.text()) : std::to_string(lot.integer());
       const std::string saved_key = text_at(stored.column("소재지"), r) + " " + lot_text + " " +
                                     std::to_string(stored.column("해당층").integer_values()[r]);
       EXPECT_TRUE(in_ranges.contains(saved_key)) << saved_key;
@@ -407,14 +395,18 @@ TEST_F(SampleData, SnapshotsHoldMostButNotAllListingsOfTheirRanges) {
 }
 
 TEST_F(SampleData, TheSeedAloneDecidesTheBytes) {
-  ASSERT_EQ(first_->keys, again_->keys);
+  // Past the next second, so a creation time taken from the clock would show.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const Written again(kSeed);
+  const Written other(kSeed + 1);
+  ASSERT_EQ(first_->keys, again.keys);
   for (const std::string& key : first_->keys) {
     if (key.ends_with("/")) continue;
     const std::string bytes = file_bytes(first_->folder / platform::utf8_path(key));
-    EXPECT_EQ(bytes, file_bytes(again_->folder / platform::utf8_path(key))) << key;
+    EXPECT_EQ(bytes, file_bytes(again.folder / platform::utf8_path(key))) << key;
     const bool data_file = !key.starts_with("new/") && !key.starts_with("update/");
     if (data_file) {
-      EXPECT_NE(bytes, file_bytes(other_->folder / platform::utf8_path(key))) << key;
+      EXPECT_NE(bytes, file_bytes(other.folder / platform::utf8_path(key))) << key;
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "csv_text.h"
 
-
 namespace parvela::sample_data {
 
 CsvText& CsvText::field(std::string_view text) {

@@ -4,9 +4,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "date_text.h"
 #include "random_source.h"
 #include "xlsx_sheet.h"
 
@@ -20,14 +20,6 @@ constexpr int kWithoutGangbukDay = 12;  // 2025.11.20
 constexpr size_t kGangbuk = 1;
 constexpr std::array<double, 3> kPerDayAtScaleOne{280, 60, 130};
 
-std::string date_text(int day) {
-  const std::chrono::year_month_day date(kFirstDay + std::chrono::days(day));
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d.%02u.%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
 bool has_file(int day, size_t district) {
   if (day == kOnlyGangbukDay) return district == kGangbuk;
   if (day == kWithoutGangbukDay) return district != kGangbuk;
@@ -35,11 +27,11 @@ bool has_file(int day, size_t district) {
 }
 
 // Whether the day files name this listing's floor 전: the new-listing view
-// takes a building as whole when its 연층지수 + 1 reaches 총층.
+// takes a building as whole when its 연층지수 + 1 reaches 총층, and looks such
+// listings up at floor 0, so only "전" finds them.
 bool listed_as_whole(const Building& building, const Listing& listing) {
-  return listing.span == Span::whole_building && building.footprint_form == FootprintForm::area &&
-         building.total_floors_known &&
-         prepared_exclusive_area(listing) / building.footprint + 1 >= building.total_floors;
+  return building.total_floors_known &&
+         prepared_exclusive_area(listing) / prepared_footprint(building) + 1 >= building.total_floors;
 }
 
 std::string listing_text(const District& district, const Listing& listing) {
@@ -50,9 +42,13 @@ std::string listing_text(const District& district, const Listing& listing) {
 
 // A listing the main table does not hold: lot numbers above 999 are never drawn.
 std::string unknown_listing_text(const District& district, RandomSource& random) {
-  const Building& building = district.buildings[0];
-  return district.location_of(building) + " " + std::to_string(random.between(1000, 1999)) + "-" +
-         std::to_string(random.between(1, 9)) + " " + std::to_string(random.between(1, 5));
+  // One draw per statement: the order of operands within an expression is
+  // not fixed, and the bytes must not depend on the compiler.
+  const int64_t main_number = random.between(1000, 1999);
+  const int64_t sub_number = random.between(1, 9);
+  const int64_t floor = random.between(1, 5);
+  return district.location_of(district.buildings[0]) + " " + std::to_string(main_number) + "-" +
+         std::to_string(sub_number) + " " + std::to_string(floor);
 }
 
 void write_day_file(OutputFolder& out, const District& district, const std::string& key, size_t rows,
@@ -64,8 +60,8 @@ void write_day_file(OutputFolder& out, const District& district, const std::stri
       sheet.text(row, 0, unknown_listing_text(district, random));
       continue;
     }
-    const Listing& listing = district.listings[static_cast<size_t>(
-        random.between(0, static_cast<int64_t>(district.listings.size()) - 1))];
+    const Listing& listing =
+        district.listings[static_cast<size_t>(random.between(0, static_cast<int64_t>(district.listings.size()) - 1))];
     sheet.text(row, 0, listing_text(district, listing));
   }
   sheet.close();
@@ -80,7 +76,8 @@ void write_day_files(OutputFolder& out, const std::vector<District>& market, dou
       if (!has_file(day, district.number)) continue;
       const size_t rows =
           std::max<size_t>(2, static_cast<size_t>(std::llround(kPerDayAtScaleOne[district.number] * scale)));
-      const std::string key = "new/(" + std::string(district.facts->day_tag) + ")new" + date_text(day) + ".xlsx";
+      const std::chrono::year_month_day date(kFirstDay + std::chrono::days(day));
+      const std::string key = "new/(" + std::string(district.facts->day_tag) + ")new" + date_text(date, '.') + ".xlsx";
       write_day_file(out, district, key, rows, random);
     }
   }

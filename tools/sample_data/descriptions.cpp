@@ -56,16 +56,20 @@ std::string opening(const District& district, const Listing& listing, RandomSour
   const std::string station(district.facts->dongs[building.dong].stations[building.station]);
   const std::string minutes = std::to_string(1 + building.station_distance / 80);
   switch (random.between(0, 2)) {
-    case 0: return station + " 도보 " + minutes + "분 역세권 " + space_kind(listing) + " 임대합니다.";
-    case 1: return std::string(district.dong_of(building)) + " 대로변 코너 " + space_kind(listing) + " 매물입니다.";
-    default: return station + " 초역세권, 유동인구 많은 " + space_kind(listing) + "입니다.";
+    case 0:
+      return station + " 도보 " + minutes + "분 역세권 " + space_kind(listing) + " 임대합니다.";
+    case 1:
+      return std::string(district.dong_of(building)) + " 대로변 코너 " + space_kind(listing) + " 매물입니다.";
+    default:
+      return station + " 초역세권, 유동인구 많은 " + space_kind(listing) + "입니다.";
   }
 }
 
 std::string floor_words(const Listing& listing) {
   if (listing.span == Span::whole_building) return "건물 전체 통임대로 사옥 용도 추천합니다.";
   if (listing.floor < 0) return "지하 " + std::to_string(-listing.floor) + "층이지만 환기 잘 되고 습기 없습니다.";
-  if (listing.span == Span::several_floors) return std::to_string(listing.floor) + "층부터 복층 구조로 활용도 높습니다.";
+  if (listing.span == Span::several_floors)
+    return std::to_string(listing.floor) + "층부터 복층 구조로 활용도 높습니다.";
   return std::to_string(listing.floor) + "층 위치로 채광 좋습니다.";
 }
 

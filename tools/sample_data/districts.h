@@ -17,8 +17,8 @@ struct Dong {
 };
 
 struct DistrictFacts {
-  std::string_view district;     // 강남구
-  std::string_view day_tag;      // the "(nam)" of the new-listing keys
+  std::string_view district;  // 강남구
+  std::string_view day_tag;   // the "(nam)" of the new-listing keys
   std::string_view listings_key;
   std::string_view descriptions_key;
   std::string_view parking_key;

@@ -16,9 +16,12 @@ namespace col = listings::col;
 
 std::string footprint_text(const Building& building) {
   switch (building.footprint_form) {
-    case FootprintForm::area: return decimal_text(building.footprint, 1) + "㎡";
-    case FootprintForm::dash: return "-";
-    case FootprintForm::empty: break;
+    case FootprintForm::area:
+      return decimal_text(building.footprint, 1) + "㎡";
+    case FootprintForm::dash:
+      return "-";
+    case FootprintForm::empty:
+      break;
   }
   return "";
 }
@@ -46,8 +49,8 @@ void write_listing_file(OutputFolder& out, const District& district) {
   for (std::string_view name :
        {col::location, col::lot_number, col::road_address, col::floor, col::total_floors, col::exclusive_area,
         col::contract_area, col::footprint, col::deposit, col::rent, col::maintenance_fee, col::listing_link,
-        col::approval_date, col::latitude, col::longitude, col::building_code, col::station,
-        col::station_distance, col::brokerage}) {
+        col::approval_date, col::latitude, col::longitude, col::building_code, col::station, col::station_distance,
+        col::brokerage}) {
     csv.field(name);
   }
   csv.end_line();

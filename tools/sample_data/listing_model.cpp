@@ -1,10 +1,12 @@
 #include "listing_model.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
 
+#include "date_text.h"
 #include "random_source.h"
 
 namespace parvela::sample_data {
@@ -43,17 +45,16 @@ std::string road_address(const DistrictFacts& facts, RandomSource& random) {
 }
 
 int total_floors(RandomSource& random) {
-  static constexpr std::array<double, 20> weights{3, 8, 12, 14, 14, 10, 8, 6, 5, 5,
-                                                  4, 3, 2, 2, 2, 1, 1, 1, 1, 1};
+  static constexpr std::array<double, 20> weights{3, 8, 12, 14, 14, 10, 8, 6, 5, 5, 4, 3, 2, 2, 2, 1, 1, 1, 1, 1};
   return static_cast<int>(random.weighted(weights)) + 1;
 }
 
 std::string approval_date(RandomSource& random) {
   if (random.chance(0.1)) return "-";
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(random.between(1975, 2024)),
-                static_cast<int>(random.between(1, 12)), static_cast<int>(random.between(1, 28)));
-  return text;
+  const std::chrono::year year{static_cast<int>(random.between(1975, 2024))};
+  const std::chrono::month month{static_cast<unsigned>(random.between(1, 12))};
+  const std::chrono::day day{static_cast<unsigned>(random.between(1, 28))};
+  return date_text(year / month / day, '-');
 }
 
 // Digits as the register issues them; an older register form with a hyphen
@@ -77,8 +78,8 @@ std::array<int, 4> parking_counts(double footprint, RandomSource& random) {
   return counts;
 }
 
-Building make_building(const DistrictFacts& facts, std::vector<std::unordered_set<std::string>>& lots,
-                       size_t index, RandomSource& random) {
+Building make_building(const DistrictFacts& facts, std::vector<std::unordered_set<std::string>>& lots, size_t index,
+                       RandomSource& random) {
   Building b;
   std::vector<double> weights;
   for (const Dong& dong : facts.dongs) weights.push_back(dong.weight);
@@ -126,9 +127,12 @@ int listing_floor(const Building& building, Span span, RandomSource& random) {
 
 double exclusive_area(const Building& building, Span span, RandomSource& random) {
   switch (span) {
-    case Span::whole_building: return building.footprint * building.total_floors * random.real(0.92, 1.05);
-    case Span::several_floors: return building.footprint * random.real(1.35, 2.6);
-    case Span::single_floor: break;
+    case Span::whole_building:
+      return building.footprint * building.total_floors * random.real(0.92, 1.05);
+    case Span::several_floors:
+      return building.footprint * random.real(1.35, 2.6);
+    case Span::single_floor:
+      break;
   }
   return std::max(10.0, building.footprint * random.real(0.15, 1.0));
 }
@@ -152,13 +156,15 @@ Listing make_listing(const District& district, uint32_t building_index, uint64_t
   l.rent = round_to(static_cast<int64_t>(pyeong * per_pyeong * floor_factor(l.floor)), int64_t{5});
   l.deposit = round_to(l.rent * random.between(8, 12), int64_t{100});
   const double fee = pyeong * random.real(0.8, 3.0);
-  l.fee = random.chance(0.01) ? std::numeric_limits<double>::quiet_NaN()
-                              : random.chance(0.3) ? std::round(fee) : round_to(fee, 0.1);
+  l.fee = random.chance(0.01)  ? std::numeric_limits<double>::quiet_NaN()
+          : random.chance(0.3) ? std::round(fee)
+                               : round_to(fee, 0.1);
   l.link = "a" + std::to_string(2400000000 + number * 7 + static_cast<uint64_t>(random.between(0, 6)));
   const double house = random.real(0, 1);
-  l.brokerage = house < 0.04   ? 0
-                : house < 0.07 ? 1
-                               : static_cast<uint16_t>(random.between(2, static_cast<int64_t>(brokerages().size()) - 1));
+  l.brokerage = house < 0.04 ? 0
+                : house < 0.07
+                    ? 1
+                    : static_cast<uint16_t>(random.between(2, static_cast<int64_t>(brokerages().size()) - 1));
   return l;
 }
 
@@ -193,6 +199,10 @@ double prepared_exclusive_area(const Listing& listing) {
   return ratio > 95 ? listing.contract_area * 0.8 : listing.exclusive_area;
 }
 
+double prepared_footprint(const Building& building) {
+  return building.footprint_form == FootprintForm::area ? building.footprint : 9999;
+}
+
 std::vector<District> generate_market(double scale, uint64_t seed) {
   RandomSource random(seed, 1);
   uint64_t listing_number = 0;
@@ -205,10 +215,9 @@ const std::vector<std::string>& brokerages() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all{"(주)Korvane부동산중개법인", "(주)Meltris부동산중개법인"};
     static constexpr std::array<std::string_view, 24> stems{
-        "역삼", "강남제일", "테헤란", "선릉", "한빛", "미래", "정직", "센트럴", "스타", "우리", "대박", "성공",
-        "청담", "삼성", "천호", "수유", "명일", "고덕", "하나", "새봄", "바른", "늘푸른", "으뜸", "신세계"};
-    static constexpr std::array<std::string_view, 4> endings{"공인중개사사무소", "부동산", "부동산중개",
-                                                             "공인중개사"};
+        "역삼", "강남제일", "테헤란", "선릉", "한빛", "미래", "정직", "센트럴", "스타", "우리",   "대박", "성공",
+        "청담", "삼성",     "천호",   "수유", "명일", "고덕", "하나", "새봄",   "바른", "늘푸른", "으뜸", "신세계"};
+    static constexpr std::array<std::string_view, 4> endings{"공인중개사사무소", "부동산", "부동산중개", "공인중개사"};
     for (std::string_view ending : endings) {
       for (std::string_view stem : stems) all.push_back(std::string(stem) + std::string(ending));
     }

@@ -16,14 +16,14 @@ namespace parvela::sample_data {
 enum class FootprintForm : uint8_t { area, dash, empty };
 
 struct Building {
-  uint16_t dong = 0;  // index into the district's dongs
-  std::string lot;    // 123-4 or 56; unique within the dong
+  uint16_t dong = 0;         // index into the district's dongs
+  std::string lot;           // 123-4 or 56; unique within the dong
   std::string road_address;  // empty: missing
   int total_floors = 1;
   bool total_floors_known = true;  // otherwise 총층 holds a text
   int basements = 0;
   FootprintForm footprint_form = FootprintForm::area;
-  double footprint = 0;  // m², also where the file shows none
+  double footprint = 0;       // m², also where the file shows none
   std::string approval_date;  // 2004-05-12 or "-"
   std::string code;           // empty: missing
   uint16_t station = 0;       // index into the dong's stations
@@ -64,6 +64,8 @@ struct District {
 // 전용면적 as the loaded table holds it: a listing that claims more than 95 %
 // of its contract area is taken at 80 % of it.
 double prepared_exclusive_area(const Listing& listing);
+// 건축면적 as the loaded table holds it: 9999 m² where the file shows none.
+double prepared_footprint(const Building& building);
 
 // The three districts in file order; scale 1 gives about 110,000 listings.
 std::vector<District> generate_market(double scale, uint64_t seed);

@@ -21,7 +21,6 @@ class OutputFolder {
   // The folder marker `key` (ending in "/").
   void add_folder(std::string_view key);
 
-  const std::filesystem::path& root() const { return root_; }
   const std::vector<std::string>& keys() const { return keys_; }
 
  private:

@@ -5,8 +5,7 @@
 
 namespace parvela::sample_data {
 
-RandomSource::RandomSource(uint64_t seed, uint64_t stream)
-    : engine_(seed ^ (stream * 0x9E3779B97F4A7C15ULL)) {}
+RandomSource::RandomSource(uint64_t seed, uint64_t stream) : engine_(seed ^ (stream * 0x9E3779B97F4A7C15ULL)) {}
 
 int64_t RandomSource::between(int64_t low, int64_t high) {
   const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1;

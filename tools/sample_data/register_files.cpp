@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "date_text.h"
 #include "listings/tables/columns.h"
 #include "random_source.h"
 #include "xlsx_sheet.h"
@@ -32,18 +33,14 @@ std::string contract_address(const District& district, const Building& building,
   return dong + " " + building.lot;
 }
 
-void write_contract_row(XlsxSheet& sheet, uint32_t row, const District& district, const Building& building,
-                        int floor, RandomSource& random) {
+void write_contract_row(XlsxSheet& sheet, uint32_t row, const District& district, const Building& building, int floor,
+                        RandomSource& random) {
   sheet.text(row, 0, contract_address(district, building, random));
   sheet.number(row, 1, floor);
   const std::chrono::sys_days upload = kFirstUpload + std::chrono::days(random.between(0, kUploadDays));
   if (random.chance(0.08)) {
     // Some rows came in as text; the reader parses them.
-    char text[16];
-    const year_month_day day(upload);
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
-    sheet.text(row, 2, text);
+    sheet.text(row, 2, date_text(year_month_day(upload), '-'));
   } else {
     sheet.date(row, 2, year_month_day(upload));
   }
@@ -82,8 +79,9 @@ void write_contract_file(OutputFolder& out, const District& district, uint64_t s
       write_contract_row(sheet, row++, district, district.building_of(listing), listing.floor, random);
     }
     if (random.chance(0.52)) {
-      const Building& other = district.buildings[static_cast<size_t>(
-          random.between(0, static_cast<int64_t>(district.buildings.size()) - 1))];
+      const Building& other =
+          district
+              .buildings[static_cast<size_t>(random.between(0, static_cast<int64_t>(district.buildings.size()) - 1))];
       const int floor = static_cast<int>(random.between(-other.basements, other.total_floors));
       write_contract_row(sheet, row++, district, other, floor == 0 ? 1 : floor, random);
     }

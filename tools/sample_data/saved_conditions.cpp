@@ -31,9 +31,8 @@ struct SnapshotRow {
 
 // The columns on which saving keeps only the last of equal listings.
 std::string duplicate_key(const Building& building, const Listing& listing) {
-  const double footprint = building.footprint_form == FootprintForm::area ? building.footprint : 9999;
   return std::to_string(listing.rent) + "|" + std::to_string(listing.floor) + "|" + building.approval_date + "|" +
-         decimal_text(footprint, 1);
+         decimal_text(prepared_footprint(building), 1);
 }
 
 // What saving the condition writes: matching listings without duplicates,
@@ -83,8 +82,8 @@ std::string snapshot_text(const std::vector<SnapshotRow>& rows, RandomSource& ra
 std::string condition_name(std::string_view date, const ConditionRanges& r) {
   auto n = [](int v) { return std::to_string(v); };
   return std::string(date) + "[" + std::string(r.name) + "]" + n(r.fee_min) + "~" + n(r.fee_max) + "만원" +
-         n(r.area_min) + "~" + n(r.area_max) + "평" + n(r.floor_min) + "~" + n(r.floor_max) + "층" +
-         n(r.noc_min) + "`" + n(r.noc_max);
+         n(r.area_min) + "~" + n(r.area_max) + "평" + n(r.floor_min) + "~" + n(r.floor_max) + "층" + n(r.noc_min) +
+         "`" + n(r.noc_max);
 }
 
 bool in_ranges(const Listing& listing, const ConditionRanges& r) {

@@ -15,10 +15,10 @@ namespace parvela::sample_data {
 
 struct ConditionRanges {
   std::string_view name;
-  int fee_min, fee_max;      // 월세 + 관리비, 만원
-  int area_min, area_max;    // 평
+  int fee_min, fee_max;    // 월세 + 관리비, 만원
+  int area_min, area_max;  // 평
   int floor_min, floor_max;
-  int noc_min, noc_max;      // 만원 per 평
+  int noc_min, noc_max;  // 만원 per 평
 };
 
 // "12.01[강남역]100~300만원30~50평-99~99층3`200" for a condition saved on 1 December.

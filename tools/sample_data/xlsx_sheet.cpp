@@ -55,8 +55,12 @@ void XlsxSheet::number(uint32_t row, uint16_t column, double value) {
 }
 
 void XlsxSheet::date(uint32_t row, uint16_t column, std::chrono::year_month_day day) {
-  lxw_datetime cell{static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                    static_cast<int>(static_cast<unsigned>(day.day())), 0, 0, 0.0};
+  lxw_datetime cell{static_cast<int>(day.year()),
+                    static_cast<int>(static_cast<unsigned>(day.month())),
+                    static_cast<int>(static_cast<unsigned>(day.day())),
+                    0,
+                    0,
+                    0.0};
   check(worksheet_write_datetime(sheet_, row, column, &cell, date_format_), file_);
 }
 

@@ -52,6 +52,8 @@ SearchRanges search_ranges(const RangeEntries& entries) {
 }
 
 Condition range_condition(const Table& data_base, const SearchRanges& ranges) {
+  // Files that gave no rows leave columns of no particular kind behind.
+  if (data_base.row_count() == 0) return Condition();
   const NumberView rent = numbers_of(data_base, col::rent);
   const NumberView fee = numbers_of(data_base, col::maintenance_fee);
   const NumberView area = numbers_of(data_base, col::exclusive_area);
@@ -89,6 +91,7 @@ std::vector<std::string> floor_type_set(const FloorTypeSelection& selection) {
 Condition full_condition(const Table& data_base, const SearchRanges& ranges, const std::string& street_pattern,
                          const std::vector<std::string>& floor_types) {
   const Condition in_ranges = range_condition(data_base, ranges);
+  if (data_base.row_count() == 0) return in_ranges;
   const table::Regex street(street_pattern);
   const Condition on_street =
       table::contains(data_base.column(table::ColumnName(col::road_address)), street, in_ranges);

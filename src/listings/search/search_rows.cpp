@@ -1,5 +1,7 @@
 #include "listings/search/search_rows.h"
 
+#include <algorithm>
+
 #include "listings/tables/columns.h"
 #include "table/arithmetic.h"
 #include "table/casts.h"
@@ -22,6 +24,40 @@ constexpr double kSquareMetresPerPyeong = 3.3;
 const std::vector<ColumnName>& duplicate_key() {
   static const std::vector<ColumnName> key{col::rent, col::floor, col::approval_date, col::footprint};
   return key;
+}
+
+// The listing columns the search rows keep, and any the estimates share
+// with the listings, since the join matches on every shared name.
+std::vector<ColumnName> carried_columns(const Table& data_base, const Table& estimates) {
+  std::vector<ColumnName> names;
+  for (const ColumnName& name : search_row_columns())
+    if (data_base.has_column(name)) names.push_back(name);
+  for (const table::NamedColumn& c : estimates.columns())
+    if (data_base.has_column(c.name) && std::find(names.begin(), names.end(), c.name) == names.end())
+      names.push_back(c.name);
+  return names;
+}
+
+std::vector<size_t> positions_of(const table::Condition& condition) {
+  std::vector<size_t> rows;
+  for (size_t r = 0; r < condition.size(); ++r)
+    if (condition[r]) rows.push_back(r);
+  return rows;
+}
+
+Table columns_at(const Table& table, const std::vector<ColumnName>& names, const std::vector<size_t>& rows) {
+  std::vector<table::NamedColumn> columns;
+  for (const ColumnName& name : names) columns.push_back({name, table.column(name).take(rows)});
+  std::vector<int64_t> labels(rows.begin(), rows.end());
+  return Table(std::move(columns), std::move(labels));
+}
+
+// The positions of the listings that pass, the last of each set of
+// duplicates; only the key columns are copied to find them.
+std::vector<size_t> listings_to_show(const Table& data_base, const table::Condition& passing) {
+  const Table keys = table::drop_duplicates(columns_at(data_base, duplicate_key(), positions_of(passing)),
+                                            duplicate_key(), table::Keep::last);
+  return {keys.labels().begin(), keys.labels().end()};
 }
 
 void transform(Table& rows, std::string_view name, table::Column (*change)(const table::Column&)) {
@@ -47,17 +83,19 @@ const std::vector<ColumnName>& search_row_columns() {
 Table search_rows(const ListingTables& tables, const SearchRanges& ranges, const std::string& street_pattern,
                   const std::vector<std::string>& floor_types) {
   const Table& data_base = tables.data_base;
-  Table rows = table::filter(data_base, full_condition(data_base, ranges, street_pattern, floor_types));
-  rows = table::drop_duplicates(rows, duplicate_key(), table::Keep::last);
+  const table::Condition passing = full_condition(data_base, ranges, street_pattern, floor_types);
+  Table rows = columns_at(data_base, carried_columns(data_base, tables.CEL), listings_to_show(data_base, passing));
   transform(rows, col::location, dong_of);
   transform(rows, col::exclusive_area, whole_pyeong);
   transform(rows, col::floor, table::to_integer);
+  // The amounts are no join keys and a left join keeps the kinds of the
+  // left columns, so they turn into text before the join multiplies rows.
+  for (std::string_view amount : {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area})
+    transform(rows, amount, table::to_text);
   rows = table::left_join(rows, tables.CEL);
   transform(rows, col::first_upload, table::parse_dates);
-  rows = table::select_columns(rows, search_row_columns());
-  for (std::string_view amount : {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area, col::floor})
-    transform(rows, amount, table::to_text);
-  return rows;
+  transform(rows, col::floor, table::to_text);
+  return table::select_columns(rows, search_row_columns());
 }
 
 }  // namespace parvela::listings

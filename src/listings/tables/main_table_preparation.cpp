@@ -1,9 +1,7 @@
-// Floor types are told from the floor-span index, the exclusive area over the
-// building footprint (how many footprints the space covers): under 1.3 a
-// space above ground is on one floor, under 1.5 a basement space is, and an
-// index within half a floor of the building's floor count is the whole
-// building, whatever the other rules said.
+// The main table as the search reads it: plausible exclusive areas, the
+// footprint in m², and the floor types of the search's thresholds.
 #include "listings/tables/columns.h"
+#include "listings/tables/floor_types.h"
 #include "listings/tables/preparation.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
@@ -42,32 +40,12 @@ void read_footprint(Table& t) {
   t.set_column(footprint, table::to_real(table::drop_last_character(t.column(footprint))));
 }
 
-void classify_floors(Table& t) {
-  const table::Column index =
-      table::arithmetic(column(t, col::exclusive_area), Arithmetic::divide, column(t, col::footprint));
-  t.set_column(ColumnName(col::floor_span_index), index);
-  const table::Condition above_ground = table::compare(column(t, col::floor), Comparison::greater_equal, Value(1));
-  const table::Condition basement = table::compare(column(t, col::floor), Comparison::less, Value(0));
-  const ColumnName type(col::floor_type);
-  table::set_where(t, type, table::compare(index, Comparison::less, Value(1.3)) && above_ground,
-                   Value(floor_class::single));
-  table::set_where(t, type, table::compare(index, Comparison::greater_equal, Value(1.3)), Value(floor_class::multi));
-  table::set_where(t, type, table::compare(index, Comparison::less, Value(1.5)) && basement,
-                   Value(floor_class::single));
-
-  // 총층 may hold texts such as "지상5층"; they never make a whole building.
-  t.set_column(ColumnName(col::total_floors), table::to_number(column(t, col::total_floors)));
-  const table::Column reach = table::arithmetic(index, Arithmetic::plus, Value(0.5));
-  table::set_where(t, type, table::compare(reach, Comparison::greater_equal, column(t, col::total_floors)),
-                   Value(floor_class::whole_building));
-}
-
 }  // namespace
 
 Table prepare_main_table(Table listings) {
   mend_exclusive_area(listings);
   read_footprint(listings);
-  classify_floors(listings);
+  classify_floor_types(listings, kMainTableThresholds);
   const ColumnName road(col::road_address);
   listings.set_column(road, table::fill_missing(listings.column(road), Value(road::no_address)));
   return listings;

@@ -23,9 +23,9 @@ Table prepare_contracts(Table contracts) {
   table::Column lot = table::word_at_single_spaces(address, 1);
   contracts.set_column(ColumnName(col::location), std::move(dong));
   contracts.set_column(ColumnName(col::lot_number), std::move(lot));
-  return table::select_columns(contracts, {ColumnName(col::location), ColumnName(col::lot_number),
-                                           ColumnName(col::floor), ColumnName(col::first_upload),
-                                           ColumnName(col::estimated_contract)});
+  return table::select_columns(contracts,
+                               {ColumnName(col::location), ColumnName(col::lot_number), ColumnName(col::floor),
+                                ColumnName(col::first_upload), ColumnName(col::estimated_contract)});
 }
 
 }  // namespace parvela::listings

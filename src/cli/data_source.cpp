@@ -1,0 +1,100 @@
+#include "cli/data_source.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "auth/authenticate.h"
+#include "build_settings.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "storage/bucket_file.h"
+#include "storage/folder_store.h"
+#include "storage/s3_client.h"
+
+namespace parvela::cli {
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string text_member(const UserRecord& record, const char* name) {
+  if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
+    throw CommandError(std::string("the user record has no \"") + name + "\"");
+  }
+  return record[name].get<std::string>();
+}
+
+// Signs in as the program does and takes the store keys from the record.
+UserRecord sign_in(const std::string& user_id) {
+  std::cerr << "Password for " << user_id << ": " << std::flush;
+  const std::string password = platform::read_secret_line();
+  AuthSettings settings;
+  settings.endpoint = build_settings::signin_endpoint;
+  settings.app_version = build_settings::app_version;
+  settings.installer_address = build_settings::installer_address;
+  settings.ca_bundle = build_settings::ca_bundle;
+  try {
+    return authenticate_user(user_id, password, settings, [](const std::string&) { return false; });
+  } catch (const AuthenticationError& error) {
+    throw CommandError(std::string("로그인 실패: ") + error.what());
+  }
+}
+
+}  // namespace
+
+void add_data_source_options(CLI::App& command, DataSourceOptions& options) {
+  auto* data = command.add_option("--data", options.data_folder, "a folder laid out as the bucket (key K is DIR/K)")
+                   ->option_text("DIR");
+  auto* endpoint =
+      command.add_option("--endpoint", options.endpoint, "address of the object store")->option_text("URL");
+  auto* bucket = command.add_option("--bucket", options.bucket, "the data bucket")->option_text("NAME");
+  auto* sign_in = command
+                      .add_option("--sign-in", options.sign_in_id,
+                                  "take the store keys from this user's record (password from the terminal)")
+                      ->option_text("ID");
+  data->excludes(endpoint)->excludes(bucket)->excludes(sign_in);
+  endpoint->needs(bucket);
+  bucket->needs(endpoint);
+  sign_in->needs(endpoint);
+}
+
+DataSource open_data_source(const DataSourceOptions& options) {
+  DataSource source;
+  if (!options.data_folder.empty()) {
+    source.store = std::make_unique<storage::FolderStore>(platform::utf8_path(options.data_folder));
+    return source;
+  }
+  if (options.endpoint.empty()) throw CommandError("give a data source: --data DIR, or --endpoint URL --bucket NAME");
+  storage::S3Settings settings;
+  settings.endpoint = options.endpoint;
+  settings.bucket = options.bucket;
+  settings.ca_bundle = build_settings::ca_bundle;
+  if (!options.sign_in_id.empty()) {
+    const UserRecord record = sign_in(options.sign_in_id);
+    settings.access_key = text_member(record, "ACCESS_KEY");
+    settings.secret_key = text_member(record, "SECRET_KEY");
+    source.company = text_member(record, "COMPANY");
+  } else {
+    settings.access_key = environment("AWS_ACCESS_KEY_ID");
+    settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+    if (settings.access_key.empty() || settings.secret_key.empty()) {
+      throw CommandError("set AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY, or give --sign-in ID");
+    }
+  }
+  source.store = std::make_unique<storage::S3Client>(std::move(settings));
+  source.is_object_store = true;
+  return source;
+}
+
+listings::BucketReader DataSource::reader() const {
+  storage::ObjectStore* from = store.get();
+  return [from](const std::string& key, std::ostream& console) {
+    return storage::read_bucket_file(*from, key, console);
+  };
+}
+
+}  // namespace parvela::cli

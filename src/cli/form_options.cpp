@@ -1,0 +1,69 @@
+#include "cli/form_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "listings/search/entry_check.h"
+#include "platform/platform.h"
+
+namespace parvela::cli {
+namespace {
+
+const CLI::Validator kEntryCheck(
+    [](std::string& text) {
+      return listings::number_entry_accepts(text) ? std::string() : "the search form refuses '" + text + "'";
+    },
+    "ENTRY");
+
+void add_entry(CLI::App& command, const char* name, std::string& entry) {
+  command.add_option(name, entry)->option_text("N")->check(kEntryCheck);
+}
+
+}  // namespace
+
+void add_range_options(CLI::App& command, listings::RangeEntries& entries) {
+  add_entry(command, "--m2-min", entries.m2_min);
+  add_entry(command, "--m2-max", entries.m2_max);
+  add_entry(command, "--fee-min", entries.fee_min);
+  add_entry(command, "--fee-max", entries.fee_max);
+  add_entry(command, "--floor-min", entries.floor_min);
+  add_entry(command, "--floor-max", entries.floor_max);
+  add_entry(command, "--noc-min", entries.noc_min);
+  add_entry(command, "--noc-max", entries.noc_max);
+}
+
+void add_selection_options(CLI::App& command, SelectionOptions& options) {
+  command.add_option("--street", options.street, "street list selection")
+      ->check(CLI::IsMember({"이면", "대로변", "both", "none"}))
+      ->option_text("이면|대로변|both|none");
+  command
+      .add_option("--floor-types", options.floor_types, "selected floor types, comma-separated: 단층,연층,통임대(0층)")
+      ->option_text("LIST")
+      ->check(CLI::Validator(
+          [](std::string& list) {
+            for (const std::string& item : CLI::detail::split(list, ',')) {
+              if (item != "단층" && item != "연층" && item != "통임대(0층)") return "unknown floor type '" + item + "'";
+            }
+            return std::string();
+          },
+          "LIST"));
+}
+
+listings::StreetSelection street_selection(const SelectionOptions& options) {
+  const bool both = options.street == "both";
+  return {both || options.street == "이면", both || options.street == "대로변"};
+}
+
+listings::FloorTypeSelection floor_type_selection(const SelectionOptions& options) {
+  listings::FloorTypeSelection selection;
+  if (options.floor_types.empty()) return selection;
+  for (const std::string& item : CLI::detail::split(options.floor_types, ',')) {
+    selection.single = selection.single || item == "단층";
+    selection.multi = selection.multi || item == "연층";
+    selection.whole_building = selection.whole_building || item == "통임대(0층)";
+  }
+  return selection;
+}
+
+std::string today_text() { return platform::local_time_text("%m.%d"); }
+
+}  // namespace parvela::cli

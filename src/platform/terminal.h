@@ -1,0 +1,22 @@
+// The console of the command-line programs: their arguments, standard
+// output as bytes, and a secret read without echo from a terminal (as a
+// plain line from a pipe or a file).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace parvela::platform {
+
+// The program's arguments as UTF-8 texts (on Windows from the wide command
+// line, since the narrow one loses Korean characters).
+std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+// Standard output takes bytes as they are: no LF to CR LF translation.
+void use_binary_standard_output();
+
+// One line of standard input without its line end; echo stays off while it
+// is typed and is restored afterwards. Empty at the end of the input.
+std::string read_secret_line();
+
+}  // namespace parvela::platform

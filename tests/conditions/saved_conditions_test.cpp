@@ -77,6 +77,16 @@ TEST_F(SaveConditionTest, SavingTwiceReplacesTheFilesAndListsTheEntryTwice) {
   EXPECT_EQ(names_in(folders.update_folder).size(), 2u);
 }
 
+TEST_F(SaveConditionTest, ListingsWithoutRowsGiveASnapshotOfTheHeaderAlone) {
+  const table::Table with_rows = data_base(listings);
+  std::vector<table::NamedColumn> columns;
+  for (const table::NamedColumn& c : with_rows.columns()) columns.push_back({c.name, table::Column()});
+  const std::optional<std::string> entry =
+      save_condition(table::Table(std::move(columns)), {}, "역삼", "03.15", folders, store, console);
+  ASSERT_TRUE(entry) << console.str();
+  EXPECT_EQ(file_bytes(in_update(snapshot_file_name(*entry))), lines({"소재지\t지번\t해당층"}));
+}
+
 TEST_F(SaveConditionTest, RefusesBadBoundsAndNamesBeforeWritingAnything) {
   RangeEntries bad_bound;
   bad_bound.m2_min = "12.5";

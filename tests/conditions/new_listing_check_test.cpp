@@ -8,6 +8,7 @@
 #include "listings/conditions/condition_error.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"
+#include "listings/listing_fixture.h"
 #include "listings/maps/map_pages.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
@@ -50,10 +51,7 @@ class NewListingCheckTest : public ConditionTest {
   fs::path snapshot_path() const { return folders.update_folder / platform::utf8_path(snapshot_file_name(entry)); }
   // The column of the map's first table, as texts.
   std::vector<std::string> shown(std::string_view column) const {
-    std::vector<std::string> texts;
-    const table::Column& c = map_rows.at(0).column(table::ColumnName(column));
-    for (size_t r = 0; r < c.size(); ++r) texts.push_back(table::cell_text(c.cell(r)));
-    return texts;
+    return fixtures::column_texts(map_rows.at(0), column);
   }
 
   const std::string entry = briefing_file_name(condition_name("03.15", condition_from_form({}, "역삼")));

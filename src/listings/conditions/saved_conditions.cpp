@@ -2,6 +2,7 @@
 
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/snapshot.h"
+#include "listings/search/listing_search.h"
 #include "platform/platform.h"
 #include "table/tsv_writer.h"
 
@@ -44,14 +45,17 @@ void upload(const ConditionFolders& folders, const std::string& file_name, stora
   });
 }
 
+// A folder that cannot be listed adds nothing, so that the main window is
+// still built.
 void collect_entries(const fs::path& folder, std::vector<std::string>& entries) {
   std::vector<fs::path> subfolders;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.is_directory()) {
-      if (!entry.is_symlink()) subfolders.push_back(entry.path());
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_directory(error)) {
+      if (!it->is_symlink(error)) subfolders.push_back(it->path());
       continue;
     }
-    const std::string name = platform::path_utf8(entry.path().filename());
+    const std::string name = platform::path_utf8(it->path().filename());
     if (name.find("briefing.txt") != std::string::npos) entries.push_back(name);
   }
   for (const fs::path& subfolder : subfolders) collect_entries(subfolder, entries);
@@ -94,9 +98,20 @@ bool delete_condition(const std::string& entry, const ConditionFolders& folders,
   return true;
 }
 
+std::optional<table::Table> load_condition(const std::string& entry, const ListingTables& tables,
+                                           const StreetSelection& street, const FloorTypeSelection& floor_types,
+                                           std::ostream& console) {
+  try {
+    return rows_for_condition_search(tables, ranges_of(parse_condition_name(entry)), street, floor_types);
+  } catch (const std::exception& e) {
+    console << e.what() << '\n';
+    return std::nullopt;
+  }
+}
+
 std::vector<std::string> saved_condition_entries(const fs::path& update_folder) {
   std::vector<std::string> entries;
-  if (fs::is_directory(update_folder)) collect_entries(update_folder, entries);
+  collect_entries(update_folder, entries);
   return entries;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 #include "auth/authenticate.h"
 #include "auth/version_update.h"
@@ -11,12 +12,14 @@
 #include "gui/entry.h"
 #include "gui/login_window.h"
 #include "gui/main_program.h"
+#include "gui/qt_translations.h"
 #include "gui/qt_ui_services.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   namespace settings = parvela::build_settings;
   QApplication application(argc, argv);
+  parvela::install_korean_qt_texts(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   parvela::QtUiServices ui;
 
   parvela::VersionUpdateSettings update_settings;

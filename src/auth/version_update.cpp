@@ -1,7 +1,6 @@
 #include "auth/version_update.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -16,6 +15,8 @@
 
 namespace parvela {
 namespace {
+
+const std::string unexpected_failure = "다운로드 중 예상치 못한 오류가 발생했습니다: ";
 
 // Reading or writing the local installer file failed.
 class FileError : public std::runtime_error {
@@ -71,16 +72,6 @@ class PartialFile {
   bool placed_ = false;
 };
 
-long long total_length(const http::Headers& headers) {
-  const std::string value = headers.find("content-length").value_or("0");
-  long long total = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), total);
-  if (error != std::errc() || end != value.data() + value.size()) {
-    throw std::invalid_argument("content-length is not a whole number: '" + value + "'");
-  }
-  return total;
-}
-
 }  // namespace
 
 int whole_percentage(long long downloaded, long long total) {
@@ -115,12 +106,14 @@ void VersionUpdate::download_latest_version(const std::string& installer_address
     const std::filesystem::path file = download(installer_address, *progress);
     progress->close_progress();
     show_download_success(file, installer_address);
+  } catch (const http::InvalidContentLength& error) {
+    throw fail(unexpected_failure + error.what());
   } catch (const http::HttpError& error) {
     throw fail(std::string("다운로드 중 네트워크 오류가 발생했습니다: ") + error.what());
   } catch (const FileError& error) {
     throw fail(std::string("파일 저장 중 오류가 발생했습니다: ") + error.what());
   } catch (const std::exception& error) {
-    throw fail(std::string("다운로드 중 예상치 못한 오류가 발생했습니다: ") + error.what());
+    throw fail(unexpected_failure + error.what());
   }
 }
 
@@ -132,7 +125,7 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
   }
   const std::filesystem::path file = get_download_path(
       get_filename_from_response(stream.headers().find("Content-Disposition").value_or(""), installer_address));
-  const long long total = total_length(stream.headers());
+  const long long total = stream.content_length().value_or(0);
 
   PartialFile part(file);
   std::ofstream out(part.path(), std::ios::binary | std::ios::trunc);

@@ -90,6 +90,17 @@ const char* protocol_for(const std::string& address) {
 
 bool is_success(long status) { return status >= 200 && status < 300; }
 
+// Digits only, and small enough to hold: no sign, fraction, blank or suffix.
+std::optional<long long> whole_number(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  long long number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
 }  // namespace
 
 // One transfer on a multi handle, driven by the reader: libcurl only runs
@@ -171,6 +182,14 @@ class Transfer {
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 10L);
   }
 
+  // libcurl refuses some bad values in its own parser, with an error that
+  // cannot be told from a network failure, and lets others through; so it is
+  // told to leave the header alone, and the length is judged and kept here.
+  void judge_content_length() {
+    curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    judges_length_ = true;
+  }
+
   void start() {
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
       throw HttpError(HttpErrorKind::other, "libcurl could not start the request");
@@ -180,11 +199,19 @@ class Transfer {
 
   // Runs libcurl until body bytes are waiting or the transfer has ended.
   void wait_for_body() {
-    for (perform(); !done_ && pending() == 0; perform()) wait_for_data();
+    if (!done_) perform();
+    while (!done_ && pending() == 0) {
+      wait_for_data();
+      perform();
+    }
   }
 
   void run_to_end() {
-    for (perform(); !done_; perform()) wait_for_data();
+    if (!done_) perform();
+    while (!done_) {
+      wait_for_data();
+      perform();
+    }
   }
 
   long status() const {
@@ -194,6 +221,8 @@ class Transfer {
   }
 
   const Headers& headers() const { return headers_; }
+
+  std::optional<long long> content_length() const { return content_length_; }
 
   std::string take_body() {
     std::string body = body_.substr(consumed_);
@@ -309,6 +338,7 @@ class Transfer {
 
   void finish() {
     done_ = true;
+    if (bad_length_) throw InvalidContentLength(*bad_length_);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE || message->data.result == CURLE_OK) continue;
@@ -316,6 +346,10 @@ class Transfer {
       if (read_failed_) throw HttpError(HttpErrorKind::other, "Could not read the request body from its file");
       if (write_failed_) throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
       throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result));
+    }
+    if (framed_by_length() && received_ < *content_length_) {
+      throw HttpError(HttpErrorKind::other,
+                      "transfer closed with " + std::to_string(*content_length_ - received_) + " bytes remaining to read");
     }
   }
 
@@ -328,36 +362,60 @@ class Transfer {
   }
 
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<Transfer*>(self)->last_data_ = Clock::now();
-    static_cast<Transfer*>(self)->header_line(std::string_view(data, size * count));
-    return size * count;
+    auto* transfer = static_cast<Transfer*>(self);
+    transfer->last_data_ = Clock::now();
+    transfer->header_line(std::string_view(data, size * count));
+    // Ends the transfer; finish() then reports the bad length.
+    return transfer->bad_length_ ? 0 : size * count;
   }
 
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self) {
     return static_cast<Transfer*>(self)->take_piece(data, size * count);
   }
 
+  // With the length judged here, the body ends after that many bytes even
+  // when the server keeps the connection open, and bytes beyond it are dropped.
   std::size_t take_piece(const char* data, std::size_t length) {
     last_data_ = Clock::now();
+    std::string_view bytes(data, length);
+    if (framed_by_length()) {
+      bytes = bytes.substr(0, static_cast<std::size_t>(*content_length_ - received_));
+      if (received_ + static_cast<long long>(bytes.size()) == *content_length_) done_ = true;
+    }
+    received_ += static_cast<long long>(bytes.size());
     if (!writes_to_file()) {
-      body_.append(data, length);
-    } else if (write_failed_ || !reply_file_.write(data, static_cast<std::streamsize>(length))) {
+      body_.append(bytes);
+    } else if (write_failed_ || !reply_file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
       write_failed_ = true;
       return 0;
     }
     return length;
   }
 
+  // A chunked body carries its own framing, which libcurl reads.
+  bool framed_by_length() const { return judges_length_ && content_length_ && !headers_.find("Transfer-Encoding"); }
+
   // Every reply of a redirect chain (and every interim reply) starts with its
   // status line; only the fields of the last one are kept.
   void header_line(std::string_view line) {
     if (line.starts_with("HTTP/")) {
       headers_.clear();
+      content_length_.reset();
       return;
     }
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
-    headers_.add(std::string(trim_blanks(line.substr(0, colon))), std::string(trim_blanks(line.substr(colon + 1))));
+    if (colon == std::string_view::npos) {
+      // The blank line that ends the headers. libcurl follows only 3xx replies.
+      if (framed_by_length() && *content_length_ == 0 && status() / 100 != 3) done_ = true;
+      return;
+    }
+    const std::string_view name = trim_blanks(line.substr(0, colon));
+    const std::string_view value = trim_blanks(line.substr(colon + 1));
+    headers_.add(std::string(name), std::string(value));
+    if (judges_length_ && equal_ignoring_case(name, "Content-Length")) {
+      content_length_ = whole_number(value);
+      if (!content_length_) bad_length_ = std::string(value);
+    }
   }
 
   CURL* easy_ = nullptr;
@@ -370,6 +428,10 @@ class Transfer {
   Clock::time_point last_data_ = Clock::now();
   char error_text_[CURL_ERROR_SIZE];
   Headers headers_;
+  bool judges_length_ = false;
+  std::optional<long long> content_length_;
+  std::optional<std::string> bad_length_;
+  long long received_ = 0;  // body bytes of the final reply
   std::string body_;
   std::size_t consumed_ = 0;
   std::string_view body_text_;  // the request's, which outlives the transfer
@@ -401,6 +463,7 @@ Reply send(const Request& request, const HttpOptions& options) {
 Stream::Stream(const std::string& address, const HttpOptions& options)
     : transfer_(std::make_unique<Transfer>(address, options)) {
   transfer_->follow_redirects();
+  transfer_->judge_content_length();
   transfer_->start();
   transfer_->wait_for_body();
 }
@@ -410,6 +473,8 @@ Stream::~Stream() = default;
 long Stream::status() const { return transfer_->status(); }
 
 const Headers& Stream::headers() const { return transfer_->headers(); }
+
+std::optional<long long> Stream::content_length() const { return transfer_->content_length(); }
 
 std::string_view Stream::next_piece() { return transfer_->next_piece(); }
 

@@ -76,7 +76,10 @@ struct Request {
 Reply send(const Request& request, const HttpOptions& options);
 
 // A GET that follows redirects and hands the body out piece by piece, so
-// that a large file never has to be held in memory.
+// that a large file never has to be held in memory. Its "Content-Length" is
+// judged here, not by libcurl, so that every value that is not a whole number
+// is an InvalidContentLength; the body ends after that many bytes, and a body
+// that breaks off before is an HttpError.
 class Stream {
  public:
   static constexpr std::size_t max_piece = 8192;
@@ -90,6 +93,8 @@ class Stream {
 
   long status() const;
   const Headers& headers() const;
+  // The reply's "Content-Length"; nothing when it sent none.
+  std::optional<long long> content_length() const;
 
   // The next piece of the body, at most max_piece bytes; empty at the end.
   // Valid until the next call. Throws HttpError when the transfer breaks off.

@@ -85,6 +85,34 @@ TEST(StreamTest, ReportsAnErrorStatusAsAReplyNotAFailure) {
   EXPECT_EQ(received.body, "installer unavailable");
 }
 
+// A server that keeps its connections open: only the length ends a body.
+TEST(StreamTest, EndsTheBodyAtItsLengthOnAConnectionThatStaysOpen) {
+  httplib::SSLServer server(local_pki().server_cert.string().c_str(), local_pki().server_key.string().c_str());
+  server.set_keep_alive_timeout(30);
+  server.Get("/file", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(20000, 'x'), "application/octet-stream");
+  });
+  server.Get("/empty", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  const std::string base = "https://127.0.0.1:" + std::to_string(port);
+
+  // The data time-out is 300 ms: a reader waiting for the server to close would fail.
+  {
+    const Stream stream(base + "/file", trusting_options());
+    EXPECT_EQ(stream.content_length(), 20000);
+  }
+  const Received file = get(base + "/file");
+  EXPECT_EQ(file.headers.find("Content-Length"), "20000");
+  EXPECT_EQ(file.body, std::string(20000, 'x'));
+  const Received empty = get(base + "/empty");
+  EXPECT_EQ(empty.status, 404);
+  EXPECT_EQ(empty.body, "");
+  server.stop();
+  serving.join();
+}
+
 TEST(PostJsonTest, SendsTheBodyAsGivenAndReadsTheWholeReply) {
   DevServer server(local_service_config());
   const std::string body = R"({"ID":"nobody","password":"x","version":"1.8"})";

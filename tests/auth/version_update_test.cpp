@@ -248,15 +248,29 @@ INSTANTIATE_TEST_SUITE_P(
                             nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
         DownloadFailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, nullptr,
                             "다운로드 중 네트워크 오류가 발생했습니다: "},
-        DownloadFailureCase{"LengthNotAWholeNumber",
-                            [](DevServerConfig& config) { config.installer_content_length = "12abc"; }, nullptr,
-                            "다운로드 중 예상치 못한 오류가 발생했습니다: "},
         DownloadFailureCase{"FolderInTheWay", nullptr,
                             [](const std::filesystem::path& downloads) {
                               std::filesystem::create_directories(downloads / "Parvela_v1.0.0_setup.exe");
                             },
                             "파일 저장 중 오류가 발생했습니다: "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// libcurl would refuse some of these itself, as a network failure, and let others through.
+TEST_F(VersionUpdateTest, ALengthThatIsNotAWholeNumberIsAnUnexpectedError) {
+  for (const char* length : {"abc", "-5", "12abc", "1.5", "+5", "1e3", "0x10", "12 34", "99999999999999999999"}) {
+    config_.installer_content_length = length;
+    ui_ = testing::ScriptedUi();
+    ui_.answers = {true};
+    EXPECT_FALSE(run()) << length;
+    ASSERT_EQ(ui_.boxes.size(), 2u) << length;
+    EXPECT_EQ(ui_.boxes[1].text, std::string("다운로드 중 오류가 발생했습니다:\n\n"
+                                             "다운로드 중 예상치 못한 오류가 발생했습니다: "
+                                             "content-length is not a whole number: '") +
+                                     length + "'\n\n수동으로 최신 버전을 다운로드해주세요.");
+    EXPECT_FALSE(ui_.progress_open) << length;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(downloads_));
+}
 
 // An installer whose origin cannot be shown is never started.
 struct VerificationCase {

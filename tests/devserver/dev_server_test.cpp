@@ -297,6 +297,18 @@ TEST_F(DevServerTest, InstallerHeaderKnobsShowOnTheWire) {
   EXPECT_EQ(fetch(get(gone_server, installer_path)).status, 404);
 }
 
+TEST_F(DevServerTest, InstallerRateSpreadsTheWholeInstallerOverTime) {
+  DevServerConfig paced = config();
+  paced.installer_rate = 1'000'000;
+  DevServer server(paced);
+  const auto start = std::chrono::steady_clock::now();
+  const Reply reply = fetch(get(server, installer_path));
+  // 300,000 bytes in pieces of 100,000, each followed by a pause of 100 ms.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_TRUE(reply.body == *installer_);
+  EXPECT_EQ(reply.headers("Content-Length"), std::vector<std::string>{std::to_string(installer_->size())});
+}
+
 TEST_F(DevServerTest, InstallerRedirects) {
   DevServerConfig same = config();
   same.installer_redirect = InstallerRedirect::same_server;

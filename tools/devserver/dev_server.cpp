@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
@@ -209,6 +210,11 @@ class DevServer::Impl {
       response.set_content_provider("application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
         return send_piece(offset, sink);
       });
+    } else if (config_.installer_rate > 0) {
+      response.set_content_provider(installer_.size(), "application/octet-stream",
+                                    [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      return send_paced_piece(offset, sink);
+                                    });
     } else if (config_.installer_chunked) {
       response.set_chunked_content_provider("application/octet-stream",
                                             [this](std::size_t offset, httplib::DataSink& sink) {
@@ -225,6 +231,14 @@ class DevServer::Impl {
       return true;
     }
     return sink.write(installer_.data() + offset, std::min(piece_size, installer_.size() - offset));
+  }
+
+  // A tenth of the rate every 100 ms; stop() ends the wait.
+  bool send_paced_piece(std::size_t offset, httplib::DataSink& sink) {
+    const std::size_t piece = std::max<std::size_t>(1, config_.installer_rate / 10);
+    if (!sink.write(installer_.data() + offset, std::min(piece, installer_.size() - offset))) return false;
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
   }
 
   void serve_signature(httplib::Response& response) {

@@ -58,6 +58,9 @@ struct DevServerConfig {
   // Installer reply.
   int installer_status = 200;  // anything but 200 answers with a short text body
   bool installer_chunked = false;  // chunked transfer, no content-length
+  // At most this many bytes per second, with the content-length; 0: as fast
+  // as the connection goes. Lets a person watch the download's progress.
+  std::size_t installer_rate = 0;
   // A literal content-length value sent as is, e.g. "12abc"; the body follows
   // and the connection closes.
   std::optional<std::string> installer_content_length;

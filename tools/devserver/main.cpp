@@ -1,7 +1,7 @@
 // parvela-devserver: the local sign-in service for the demo.
 //
 //   parvela-devserver --cert F --key F --users F [--port N] [--installer F]
-//                     [--signing-key F] [--minimum-version V]
+//                     [--signing-key F] [--minimum-version V] [--installer-rate BYTES_PER_SECOND]
 //   parvela-devserver --hash-password      (reads a password from standard input)
 
 #include <atomic>
@@ -29,8 +29,15 @@ extern "C" void request_stop(int) { stop_requested = true; }
 
 constexpr const char* usage =
     "usage: parvela-devserver --cert F --key F --users F [--port N] [--installer F]\n"
-    "                         [--signing-key F] [--minimum-version V]\n"
+    "                         [--signing-key F] [--minimum-version V] [--installer-rate BYTES_PER_SECOND]\n"
     "       parvela-devserver --hash-password   (password on standard input)\n";
+
+std::optional<std::size_t> positive_number(const std::string& text) {
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number == 0) return std::nullopt;
+  return number;
+}
 
 // Options as "--name value" pairs; nothing when one is unknown or lacks its value.
 std::optional<DevServerConfig> parse_options(int argc, char** argv) {
@@ -41,12 +48,13 @@ std::optional<DevServerConfig> parse_options(int argc, char** argv) {
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[i + 1];
     if (name == "--port") {
-      int port = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (error != std::errc() || end != value.data() + value.size() || port < 1 || port > 65535) {
-        return std::nullopt;
-      }
-      config.port = static_cast<std::uint16_t>(port);
+      const std::optional<std::size_t> port = positive_number(value);
+      if (!port || *port > 65535) return std::nullopt;
+      config.port = static_cast<std::uint16_t>(*port);
+    } else if (name == "--installer-rate") {
+      const std::optional<std::size_t> rate = positive_number(value);
+      if (!rate) return std::nullopt;
+      config.installer_rate = *rate;
     } else if (name == "--cert") {
       config.cert_file = parvela::platform::utf8_path(value);
     } else if (name == "--key") {

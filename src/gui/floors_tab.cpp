@@ -71,4 +71,19 @@ FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
   });
 }
 
+listings::FloorForm FloorsTab::form() const {
+  const auto text = [](const QLineEdit* entry) { return entry->text().toStdString(); };
+  listings::FloorForm form;
+  form.min_floors = text(min_floors);
+  form.max_floors = text(max_floors);
+  form.target = text(target_area);
+  form.margin = text(area_margin);
+  form.price = text(max_price);
+  form.required = text(required_floors);
+  form.excluded = text(excluded_floors);
+  form.station = text(station);
+  form.consecutive = consecutive->isChecked();
+  return form;
+}
+
 }  // namespace parvela

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include "listings/floors/floor_search_parameters.h"
+
 class QCheckBox;
 class QLineEdit;
 class QWidget;
@@ -15,6 +17,9 @@ namespace parvela {
 class FloorsTab {
  public:
   FloorsTab(QWidget* tab, std::function<void()> search_floors);
+
+  // The entries' texts and the check box as they stand.
+  listings::FloorForm form() const;
 
   QPointer<QLineEdit> min_floors, max_floors, target_area, area_margin, max_price, required_floors,
       excluded_floors, station;

@@ -14,6 +14,9 @@
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/new_listing_check.h"
 #include "listings/conditions/saved_conditions.h"
+#include "listings/daily/day_list.h"
+#include "listings/daily/daily_rows.h"
+#include "listings/floors/floor_search.h"
 #include "listings/search/listing_search.h"
 #include "storage/object_store.h"
 
@@ -135,11 +138,30 @@ void MainWindow::update() {
   }
 }
 
-std::vector<std::string> MainWindow::publication_days() { return {}; }
+std::vector<std::string> MainWindow::publication_days() {
+  try {
+    return listings::day_list_entries(context_.s3->list_keys("new/"));
+  } catch (const std::exception& error) {
+    console_ << "Error listing new listings: " << error.what() << std::endl;
+    return {};
+  }
+}
 
-void MainWindow::creat_newmap() {}
+void MainWindow::creat_newmap() {
+  const std::optional<std::string> entry = daily_tab_->selected_entry();
+  if (!entry) return;
+  show_map([&] {
+    const std::optional<table::Table> rows =
+        listings::daily_rows(*entry, context_.read_bucket, context_.tables.data_base, console_);
+    if (rows) maps_.make_new_listings_map(*rows);
+  });
+}
 
-void MainWindow::search_floors() {}
+void MainWindow::search_floors() {
+  listings::search_floors(
+      floors_tab_->form(), context_.tables, ui_,
+      [this](const table::Table&, const table::Table& map_rows) { maps_.make_map(map_rows); }, console_);
+}
 
 bool MainWindow::on_closing() {
   if (!ui_.ask_ok_cancel("종료", "정말로 종료하시겠습니까?")) return false;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "gui/conditions_tab.h"
+#include "gui/daily_tab.h"
+#include "gui/floors_tab.h"
 #include "gui/search_tab.h"
 #include "listings/tables/listing_tables.h"
 #include "platform/platform.h"
@@ -50,13 +52,16 @@ class SampleBucket {
   listings::ListingTables tables_;
 };
 
-const SampleBucket& sample() {
-  static const SampleBucket bucket;
+SampleBucket& sample() {
+  static SampleBucket bucket;
   return bucket;
 }
 
 MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   MainContext context;
+  context.read_bucket = [](const std::string& key, std::ostream& out) {
+    return storage::read_bucket_file(sample().store, key, out);
+  };
   context.user_info = UserRecord{{"ID", "demo"}, {"COMPANY", "데모부동산"}};
   context.tables = sample().tables();
   context.s3 = &store;
@@ -238,6 +243,54 @@ TEST_F(MainWindowTest, CloseRequestAsksAndSynchronisesOnlyAfterOk) {
   EXPECT_TRUE(fs::exists(temp.path() / "bucket" / "update" / platform::utf8_path("데모부동산") / "a.txt"));
   EXPECT_NE(console.str().find("All files have been processed"), std::string::npos);
   window = nullptr;
+}
+
+// The day list and the floor form read the sample bucket itself.
+class SampleMainWindowTest : public ::testing::Test {
+ protected:
+  ScriptedUi ui;
+  std::ostringstream console;
+  testing::TempFolder temp;
+  QWidget* window = new QWidget;
+  MainWindow main{ui, console, sample_context(sample().store, temp.path())};
+
+  void SetUp() override {
+    new QVBoxLayout(window);
+    main.build(window);
+  }
+  void TearDown() override { delete window; }
+};
+
+TEST_F(SampleMainWindowTest, DayListShowsTheNewestGangnamDaysAndMapsOne) {
+  QListWidget* days = main.daily_tab().list;
+  ASSERT_EQ(days->count(), 15);
+  EXPECT_EQ(days->item(0)->text(), QStringLiteral("2025.12.01 신규매물"));
+  EXPECT_GT(days->item(0)->text(), days->item(1)->text());
+  main.creat_newmap();  // nothing selected
+  EXPECT_TRUE(ui.opened_files.empty());
+  days->item(0)->setSelected(true);
+  main.creat_newmap();
+  ASSERT_EQ(ui.opened_files.size(), 1u);
+  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("신규매물.html"));
+  EXPECT_EQ(ui.waited, std::chrono::milliseconds(3500));
+}
+
+TEST_F(SampleMainWindowTest, FloorSearchTellsItsCountAndMapsTheSets) {
+  main.floors_tab().target_area->setText(QStringLiteral("60"));
+  main.floors_tab().area_margin->setText(QStringLiteral("40"));
+  main.floors_tab().max_price->setText(QStringLiteral("99999"));
+  main.search_floors();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "검색 완료");
+  EXPECT_TRUE(ui.boxes[0].text.starts_with("총 ")) << ui.boxes[0].text;
+  ASSERT_EQ(ui.opened_files.size(), 1u);
+  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("검색결과.html"));
+
+  main.floors_tab().target_area->clear();
+  main.search_floors();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].title, "입력 오류");
+  EXPECT_EQ(ui.opened_files.size(), 1u);
 }
 
 }  // namespace

@@ -17,5 +17,7 @@ using ActionSlot = std::function<void(Action)>;
 
 void add_load_command(CLI::App& program, const ActionSlot& run);
 void add_search_command(CLI::App& program, const ActionSlot& run);
+void add_condition_commands(CLI::App& program, const ActionSlot& run);
+void add_daily_commands(CLI::App& program, const ActionSlot& run);
 
 }  // namespace parvela::cli

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   const parvela::cli::ActionSlot run = [&action](parvela::cli::Action chosen) { action = std::move(chosen); };
   parvela::cli::add_load_command(program, run);
   parvela::cli::add_search_command(program, run);
+  parvela::cli::add_condition_commands(program, run);
+  parvela::cli::add_daily_commands(program, run);
 
   std::vector<std::string> arguments = parvela::platform::utf8_arguments(argc, argv);
   std::reverse(arguments.begin(), arguments.end());

@@ -101,7 +101,7 @@ void MainWindow::mapping() {
 void MainWindow::save() {
   const std::optional<std::string> entry =
       listings::save_condition(context_.tables.data_base, search_tab_->range_entries(), search_tab_->name(),
-                               context_.today, folders(), *context_.s3, console_);
+                               context_.today, folders(), context_.s3, console_);
   if (entry) conditions_tab_->append_entry(*entry);
 }
 

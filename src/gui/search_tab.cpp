@@ -95,7 +95,7 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
   e_floor_max = range_entry("e_floor_max");
   e_noc_min = range_entry("e_noc_min");
   e_noc_max = range_entry("e_noc_max");
-  e_name = new QLineEdit(QString::fromUtf8(kNamePlaceholder), tab);
+  e_name = new QLineEdit(QString::fromUtf8(listings::kNamePlaceholder), tab);
   e_name->setObjectName(QStringLiteral("e_name"));
   set_width_in_characters(e_name, 22);
   set_name_colour("grey");
@@ -169,7 +169,7 @@ void SearchTab::set_name_colour(const char* colour) {
 }
 
 void SearchTab::on_entry_click() {
-  if (e_name->text() == QString::fromUtf8(kNamePlaceholder)) {
+  if (e_name->text() == QString::fromUtf8(listings::kNamePlaceholder)) {
     e_name->clear();
     set_name_colour("black");
   }
@@ -177,7 +177,7 @@ void SearchTab::on_entry_click() {
 
 void SearchTab::on_focusout() {
   if (e_name->text().isEmpty()) {
-    e_name->setText(QString::fromUtf8(kNamePlaceholder));
+    e_name->setText(QString::fromUtf8(listings::kNamePlaceholder));
     set_name_colour("grey");
   }
 }

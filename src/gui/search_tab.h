@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include "listings/conditions/condition_name.h"
 #include "listings/search/search_ranges.h"
 #include "ui/ui_services.h"
 
@@ -16,8 +17,6 @@ class QListWidget;
 class QWidget;
 
 namespace parvela {
-
-inline constexpr const char* kNamePlaceholder = "특수문자는 사용하지 마세요";
 
 struct SearchTabHandlers {
   std::function<void()> mapping;  // 검색

@@ -39,7 +39,7 @@ class LocalStoreTest : public testing::ConditionTest {
  protected:
   std::optional<std::string> save(storage::ObjectStore& to) {
     return save_condition(data_base({at("역삼동", "9", 3), at("논현동", "5-1", -1)}), {}, "강남역 #1", "03.15", folders,
-                          to, console);
+                          &to, console);
   }
   std::string entry_file(const std::string& entry) const {
     return file_bytes(folders.update_folder / platform::utf8_path(entry));

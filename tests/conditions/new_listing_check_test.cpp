@@ -34,7 +34,7 @@ class NewListingCheckTest : public ConditionTest {
   // Saves the condition "역삼" (every bound at its save default) over the listings.
   void save() {
     std::ostringstream ignored;
-    ASSERT_EQ(save_condition(data_base(listings), {}, "역삼", "03.15", folders, store, ignored), entry);
+    ASSERT_EQ(save_condition(data_base(listings), {}, "역삼", "03.15", folders, &store, ignored), entry);
   }
   UpdateOutcome check(const std::optional<std::string>& selected) {
     return update_condition(

@@ -35,7 +35,7 @@ std::string lines(const std::vector<std::string>& rows) {
 class SaveConditionTest : public ConditionTest {
  protected:
   std::optional<std::string> save(const std::string& name, const RangeEntries& entries = {}) {
-    return save_condition(data_base(listings), entries, name, "03.15", folders, store, console);
+    return save_condition(data_base(listings), entries, name, "03.15", folders, &store, console);
   }
   fs::path in_update(const std::string& name) const { return folders.update_folder / platform::utf8_path(name); }
 
@@ -82,7 +82,7 @@ TEST_F(SaveConditionTest, ListingsWithoutRowsGiveASnapshotOfTheHeaderAlone) {
   std::vector<table::NamedColumn> columns;
   for (const table::NamedColumn& c : with_rows.columns()) columns.push_back({c.name, table::Column()});
   const std::optional<std::string> entry =
-      save_condition(table::Table(std::move(columns)), {}, "역삼", "03.15", folders, store, console);
+      save_condition(table::Table(std::move(columns)), {}, "역삼", "03.15", folders, &store, console);
   ASSERT_TRUE(entry) << console.str();
   EXPECT_EQ(file_bytes(in_update(snapshot_file_name(*entry))), lines({"소재지\t지번\t해당층"}));
 }

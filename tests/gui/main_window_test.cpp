@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, NotebookHasTheFourTabsInOrder) {
   EXPECT_EQ(tab().e_noc_min->text(), QStringLiteral("3"));
   EXPECT_EQ(tab().e_noc_max->text(), QStringLiteral("200"));
   EXPECT_EQ(tab().e_floor_min->objectName(), QStringLiteral("e_floor_min"));
-  EXPECT_EQ(tab().e_name->text().toStdString(), kNamePlaceholder);
+  EXPECT_EQ(tab().e_name->text().toStdString(), listings::kNamePlaceholder);
 }
 
 TEST_F(MainWindowTest, KeyCheckRefusesLettersWithTheEntrysWarning) {
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, PlaceholderAndReset) {
   QApplication::processEvents();
   tab().e_m2_min->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(tab().e_name->text().toStdString(), kNamePlaceholder);
+  EXPECT_EQ(tab().e_name->text().toStdString(), listings::kNamePlaceholder);
 }
 
 TEST_F(MainWindowTest, SearchShowsTheSearchMapForItsWait) {

@@ -10,6 +10,9 @@
 
 namespace parvela::listings {
 
+// The placeholder of the name entry, saved as the name when none was typed.
+inline constexpr const char* kNamePlaceholder = "특수문자는 사용하지 마세요";
+
 struct SavedCondition {
   std::string et_name;
   long long fee_min = 0, fee_max = 0, m2_min = 0, m2_max = 0;

@@ -65,7 +65,7 @@ void collect_entries(const fs::path& folder, std::vector<std::string>& entries) 
 
 std::optional<std::string> save_condition(const table::Table& data_base, const RangeEntries& entries,
                                           const std::string& et_name, const std::string& today,
-                                          const ConditionFolders& folders, storage::ObjectStore& store,
+                                          const ConditionFolders& folders, storage::ObjectStore* store,
                                           std::ostream& console) {
   std::string name;
   try {
@@ -75,8 +75,10 @@ std::optional<std::string> save_condition(const table::Table& data_base, const R
     return std::nullopt;
   }
   const std::string entry = briefing_file_name(name);
-  upload(folders, name + ".txt", store, console);
-  upload(folders, entry, store, console);
+  if (store) {
+    upload(folders, name + ".txt", *store, console);
+    upload(folders, entry, *store, console);
+  }
   return entry;
 }
 

@@ -24,9 +24,10 @@ namespace parvela::listings {
 // the condition was not saved (a bound that is not a whole number, a name
 // that may not be saved, a file that cannot be written); nothing is written
 // then, except that a snapshot may stay when only the briefing file failed.
+// Without a store (the command line on a folder) the files stay local.
 std::optional<std::string> save_condition(const table::Table& data_base, const RangeEntries& entries,
                                           const std::string& et_name, const std::string& today,
-                                          const ConditionFolders& folders, storage::ObjectStore& store,
+                                          const ConditionFolders& folders, storage::ObjectStore* store,
                                           std::ostream& console);
 
 // Deletes the entry's briefing and snapshot files (a file already gone

@@ -1,0 +1,206 @@
+// parvela-cli end to end on a small sample bucket in a folder: the exit
+// statuses, the rows on standard output and the files it writes.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "sample_data.h"
+#include "storage/s3_client.h"
+#include "support/local_s3.h"
+#include "support/temp_folder.h"
+#include "table/csv_reader.h"
+
+namespace parvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& argument) {
+  std::string out = "'";
+  for (char c : argument) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new testing::TempFolder;
+    sample_data::write_sample_data({0.003, 11, bucket(), "데모부동산"});
+  }
+  static void TearDownTestSuite() { delete folder_; }
+  static fs::path bucket() { return folder_->path() / "bucket"; }
+  static fs::path scratch() { return folder_->path(); }
+
+  // The program with these arguments; the bucket folder is added as --data
+  // right after the subcommand when `with_data` is set.
+  static Outcome cli(std::vector<std::string> arguments, bool with_data = true, const std::string& environment = "") {
+    if (with_data && !arguments.empty()) {
+      arguments.insert(arguments.begin() + 1, {"--data", platform::path_utf8(bucket())});
+    }
+    std::string command = environment + quoted(PARVELA_CLI);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    const fs::path out = scratch() / "out.txt", err = scratch() / "err.txt";
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_text(out), file_text(err)};
+  }
+
+  static testing::TempFolder* folder_;
+};
+
+testing::TempFolder* CliTest::folder_ = nullptr;
+
+TEST_F(CliTest, UsageErrorsExitWithTwoAndHelpWithZero) {
+  EXPECT_EQ(cli({}, false).status, 2);
+  EXPECT_EQ(cli({"--help"}, false).status, 0);
+  for (const char* command : {"load", "search", "save", "new-since", "days", "daily", "combos"}) {
+    const Outcome help = cli({command, "--help"}, false);
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_NE(help.out.find("--data"), std::string::npos) << command;
+  }
+  EXPECT_EQ(cli({"search", "--fee-min", "12a"}).status, 2);        // the entry check refuses it
+  EXPECT_EQ(cli({"search", "--street", "옆길"}).status, 2);
+  EXPECT_EQ(cli({"search", "--floor-types", "단층,복층"}).status, 2);
+  EXPECT_EQ(cli({"load", "--endpoint", "http://127.0.0.1:1"}, false).status, 2);  // no --bucket
+  EXPECT_EQ(cli({"frobnicate"}, false).status, 2);
+}
+
+TEST_F(CliTest, LoadPrintsTheTablesAndDumpsThemAsTsv) {
+  const fs::path dump = scratch() / "dump";
+  const Outcome load = cli({"load", "--dump", platform::path_utf8(dump)});
+  ASSERT_EQ(load.status, 0) << load.err;
+  EXPECT_NE(load.out.find("data_base: 330 rows"), std::string::npos) << load.out;
+  EXPECT_NE(load.out.find("decompress and parse: "), std::string::npos);
+  for (const char* name : {"data_base.tsv", "detail_database.tsv", "park_database.tsv", "CEL.tsv"}) {
+    const std::string text = file_text(dump / name);
+    EXPECT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << name;
+  }
+  EXPECT_EQ(table::read_csv(file_text(dump / "data_base.tsv"), '\t').row_count(), 330u);
+}
+
+TEST_F(CliTest, SearchPrintsTheMapRowsAndWritesThePage) {
+  const fs::path page = scratch() / "search.html";
+  const Outcome all = cli({"search", "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000", "--street", "both",
+                       "--html", platform::path_utf8(page)});
+  ASSERT_EQ(all.status, 0) << all.err;
+  const table::Table rows = table::read_csv(all.out, '\t');
+  EXPECT_GT(rows.row_count(), 10u);
+  EXPECT_EQ(rows.columns().front().name.display(), "소재지");
+  EXPECT_EQ(rows.columns().back().name.display(), "기계식주차");
+  EXPECT_NE(all.err.find("검색어가 없습니다."), std::string::npos);
+  EXPECT_NE(file_text(page).find("L.markerClusterGroup"), std::string::npos);
+
+  const Outcome narrowed = cli({"search", "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000", "--words", "주차"});
+  ASSERT_EQ(narrowed.status, 0) << narrowed.err;
+  EXPECT_EQ(narrowed.err.find("검색어가 없습니다."), std::string::npos);
+  EXPECT_EQ(cli({"search", "--words", "("}).status, 1);  // an invalid pattern ends the search
+}
+
+TEST_F(CliTest, SaveThenNewSinceFindsNothingAndLeavesTheSnapshot) {
+  const fs::path update = scratch() / "update";
+  const Outcome save = cli({"save", "--fee-min", "100", "--fee-max", "2000", "--name", "역삼", "--today", "12.21",
+                        "--update-dir", platform::path_utf8(update)});
+  ASSERT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(save.out, "12.21[역삼]100~2000만원1~99999평-99~99층0`99\n");
+  const fs::path snapshot = update / platform::utf8_path("12.21[역삼]100~2000만원1~99999평-99~99층0`99.txt");
+  const std::string before = file_text(snapshot);
+  EXPECT_TRUE(before.starts_with("소재지\t지번\t해당층\n"));
+  const Outcome check = cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry",
+                         "12.21[역삼]100~2000만원1~99999평-99~99층0`99briefing.txt"});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.err.find("새로운 매물이 없습니다."), std::string::npos);
+  EXPECT_EQ(file_text(snapshot), before);
+  EXPECT_EQ(cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", "없는briefing.txt"}).status,
+            1);
+}
+
+TEST_F(CliTest, NewSinceShowsTheListingsMissingFromAStoredSnapshot) {
+  const fs::path company = bucket() / "update" / platform::utf8_path("데모부동산");
+  const fs::path update = scratch() / "company-copy";
+  fs::copy(company, update, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string entry = "12.01[강남역]100~300만원30~50평-99~99층3`200briefing.txt";
+  const Outcome first = cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", entry});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_GT(table::read_csv(first.out, '\t').row_count(), 0u);
+  const Outcome second = cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", entry});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(second.err.find("새로운 매물이 없습니다."), std::string::npos);
+}
+
+TEST_F(CliTest, DaysDailyAndCombos) {
+  const Outcome days = cli({"days"});
+  ASSERT_EQ(days.status, 0) << days.err;
+  EXPECT_TRUE(days.out.starts_with("2025.12.01 신규매물\n"));
+  EXPECT_EQ(std::count(days.out.begin(), days.out.end(), '\n'), 15);
+  const Outcome daily = cli({"daily", "2025.12.01 신규매물"});
+  ASSERT_EQ(daily.status, 0) << daily.err;
+  EXPECT_EQ(daily.out, cli({"daily", "2025.12.01"}).out);
+  EXPECT_TRUE(daily.out.starts_with("소재지\t지번\t해당층\t"));
+  EXPECT_EQ(cli({"daily", "1999.01.01"}).out, "");  // no files: the quiet end
+
+  const fs::path map_rows = scratch() / "map_rows.tsv";
+  const Outcome combos = cli({"combos", "--target", "60", "--margin", "40", "--price", "99999", "--map-rows",
+                          platform::path_utf8(map_rows)});
+  ASSERT_EQ(combos.status, 0) << combos.err;
+  EXPECT_NE(combos.err.find("검색 완료"), std::string::npos);
+  const size_t sets = table::read_csv(combos.out, '\t').row_count();
+  EXPECT_GT(sets, 0u);
+  EXPECT_NE(combos.err.find("총 " + std::to_string(sets) + "개의 조합을 찾았습니다."), std::string::npos);
+  EXPECT_EQ(table::read_csv(file_text(map_rows), '\t').row_count(), sets);
+  const Outcome input_error = cli({"combos", "--target", ""});
+  EXPECT_EQ(input_error.status, 2);
+  EXPECT_NE(input_error.err.find("입력 오류"), std::string::npos);
+  const Outcome nothing = cli({"combos", "--station", "없는역이름"});
+  EXPECT_EQ(nothing.status, 0);
+  EXPECT_NE(nothing.err.find("조건에 맞는 조합을 찾지 못했습니다."), std::string::npos);
+}
+
+TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
+  testing::LocalS3Server server;
+  storage::S3Settings settings;
+  settings.endpoint = server.endpoint();
+  settings.bucket = server.bucket();
+  settings.access_key = server.access_key;
+  settings.secret_key = server.secret_key;
+  storage::S3Client store(settings);
+  for (const auto& file : fs::recursive_directory_iterator(bucket())) {
+    if (file.is_regular_file()) {
+      store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket())));
+    }
+  }
+  const std::vector<std::string> source = {"--endpoint", server.endpoint(), "--bucket", server.bucket()};
+  std::vector<std::string> load = {"load"};
+  load.insert(load.end(), source.begin(), source.end());
+  const Outcome without_keys = cli(load, false, "env -u AWS_ACCESS_KEY_ID -u AWS_SECRET_ACCESS_KEY ");
+  EXPECT_EQ(without_keys.status, 1);
+  EXPECT_NE(without_keys.err.find("AWS_ACCESS_KEY_ID"), std::string::npos);
+  const Outcome loaded = cli(load, false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ");
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_NE(loaded.out.find("data_base: 330 rows"), std::string::npos) << loaded.out;
+  std::vector<std::string> days = {"days"};
+  days.insert(days.end(), source.begin(), source.end());
+  EXPECT_EQ(cli(days, false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ").out, cli({"days"}).out);
+}
+
+}  // namespace
+}  // namespace parvela

@@ -95,6 +95,8 @@ TEST_F(SaveConditionTest, RefusesBadBoundsAndNamesBeforeWritingAnything) {
     EXPECT_EQ(save(name), std::nullopt);
   EXPECT_TRUE(names_in(folders.update_folder).empty());
   EXPECT_TRUE(store.calls.empty());
+  EXPECT_NE(console.str().find("Cannot save the condition 'a/b': The name holds a path separator\n"), std::string::npos)
+      << console.str();
   std::istringstream printed(console.str());
   std::string line;
   int count = 0;

@@ -29,8 +29,8 @@ std::string write_condition_files(const table::Table& data_base, const RangeEntr
                                   const std::string& et_name, const std::string& today,
                                   const ConditionFolders& folders) {
   const SavedCondition condition = condition_from_form(entries, et_name);
-  check_condition_own_name(et_name);
   const std::string name = condition_name(today, condition);
+  check_savable(et_name, name);
   const table::Table rows = snapshot_rows(matching_rows(data_base, ranges_of(condition)));
   fs::create_directories(folders.update_folder);
   write_snapshot_file(rows, folders.update_folder / platform::utf8_path(name + ".txt"), folders.home_folder);

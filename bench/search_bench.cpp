@@ -41,7 +41,8 @@ struct District {
 };
 const std::vector<District>& districts() {
   static const std::vector<District> list{
-      {"강남구", {"역삼동", "삼성동", "논현동", "청담동", "대치동", "신사동", "압구정동", "개포동", "도곡동", "일원동"}},
+      {"강남구",
+       {"역삼동", "삼성동", "논현동", "청담동", "대치동", "신사동", "압구정동", "개포동", "도곡동", "일원동"}},
       {"강북구", {"수유동", "미아동", "번동", "우이동"}},
       {"강동구", {"천호동", "길동", "둔촌동", "명일동", "고덕동", "상일동", "성내동", "암사동"}}};
   return list;
@@ -128,8 +129,10 @@ Table listing_table(std::mt19937& rng, const std::vector<Building>& all, std::ve
       footprint[r] = footprint[r - 1];
     }
     const unsigned kind = rng() % 10;
-    if (kind == 0) floor_type.append_missing();
-    else floor_type.append_text(kind < 7 ? "단층" : kind < 9 ? "연층" : "전");
+    if (kind == 0)
+      floor_type.append_missing();
+    else
+      floor_type.append_text(kind < 7 ? "단층" : kind < 9 ? "연층" : "전");
   }
   return Table({{ColumnName(col::location), text_column(location)},
                 {ColumnName(col::lot_number), text_column(lot)},
@@ -158,9 +161,10 @@ Table listing_table(std::mt19937& rng, const std::vector<Building>& all, std::ve
 // About 300 characters of Korean text; 역세권 and 코너 each occur in about
 // one description in four.
 std::string description(std::mt19937& rng) {
-  static const char* kWords[] = {"신축", "인테리어", "엘리베이터", "사무실", "상가", "층고", "채광", "좋은",
-                                 "위치", "즉시", "입주", "가능", "주차", "넓은", "전용", "화장실", "냉난방",
-                                 "완비", "대로변", "접근성", "우수", "권리금", "없음", "협의", "바로"};
+  static const char* kWords[] = {"신축",   "인테리어", "엘리베이터", "사무실", "상가",   "층고",   "채광",
+                                 "좋은",   "위치",     "즉시",       "입주",   "가능",   "주차",   "넓은",
+                                 "전용",   "화장실",   "냉난방",     "완비",   "대로변", "접근성", "우수",
+                                 "권리금", "없음",     "협의",       "바로"};
   std::string text;
   if (rng() % 4 == 0) text += "역세권 ";
   while (text.size() < 850) {
@@ -197,8 +201,10 @@ Table estimate_table(std::mt19937& rng, const std::vector<Building>& all, const 
     lot.push_back(rng() % 10 < 7 ? b.lot : "9" + b.lot);
     floor[r] = floors[listing];
     upload.push_back("2024-" + std::to_string(10 + rng() % 3) + "-" + std::to_string(10 + rng() % 18));
-    if (rng() % 3) contract.append_missing();
-    else contract.append_text("2025-0" + std::to_string(1 + rng() % 9));
+    if (rng() % 3)
+      contract.append_missing();
+    else
+      contract.append_text("2025-0" + std::to_string(1 + rng() % 9));
   }
   return Table({{ColumnName(col::location), text_column(dong)},
                 {ColumnName(col::lot_number), text_column(lot)},
@@ -268,7 +274,9 @@ std::string text_at(const Table& t, std::string_view name, size_t r) {
   const table::Cell c = t.column(ColumnName(name)).cell(r);
   return c.kind() == table::CellKind::text ? std::string(c.text()) : std::string();
 }
-double number_at(const Table& t, std::string_view name, size_t r) { return t.column(ColumnName(name)).cell(r).number(); }
+double number_at(const Table& t, std::string_view name, size_t r) {
+  return t.column(ColumnName(name)).cell(r).number();
+}
 int64_t integer_at(const Table& t, std::string_view name, size_t r) {
   return t.column(ColumnName(name)).cell(r).integer();
 }
@@ -279,14 +287,12 @@ const PlainData& plain_data() {
     PlainData d;
     for (size_t r = 0; r < t.data_base.row_count(); ++r) {
       const Table& b = t.data_base;
-      d.listings.push_back({text_at(b, col::location, r), text_at(b, col::lot_number, r),
-                            text_at(b, col::road_address, r), text_at(b, col::listing_link, r),
-                            text_at(b, col::approval_date, r), text_at(b, col::building_code, r),
-                            text_at(b, col::floor_type, r), integer_at(b, col::floor, r),
-                            integer_at(b, col::deposit, r), integer_at(b, col::rent, r),
-                            number_at(b, col::exclusive_area, r), number_at(b, col::maintenance_fee, r),
-                            number_at(b, col::footprint, r), number_at(b, col::latitude, r),
-                            number_at(b, col::longitude, r)});
+      d.listings.push_back(
+          {text_at(b, col::location, r), text_at(b, col::lot_number, r), text_at(b, col::road_address, r),
+           text_at(b, col::listing_link, r), text_at(b, col::approval_date, r), text_at(b, col::building_code, r),
+           text_at(b, col::floor_type, r), integer_at(b, col::floor, r), integer_at(b, col::deposit, r),
+           integer_at(b, col::rent, r), number_at(b, col::exclusive_area, r), number_at(b, col::maintenance_fee, r),
+           number_at(b, col::footprint, r), number_at(b, col::latitude, r), number_at(b, col::longitude, r)});
     }
     for (size_t r = 0; r < t.CEL.row_count(); ++r)
       d.estimates.push_back({text_at(t.CEL, col::location, r), text_at(t.CEL, col::lot_number, r),
@@ -294,7 +300,8 @@ const PlainData& plain_data() {
                              integer_at(t.CEL, col::floor, r)});
     for (size_t r = 0; r < t.park_database.row_count(); ++r) {
       const Table& p = t.park_database;
-      d.parking.push_back({text_at(p, col::location, r), text_at(p, col::lot_number, r),
+      d.parking.push_back({text_at(p, col::location, r),
+                           text_at(p, col::lot_number, r),
                            {integer_at(p, col::indoor_self_park, r), integer_at(p, col::outdoor_self_park, r),
                             integer_at(p, col::indoor_mechanical, r), integer_at(p, col::outdoor_mechanical, r)}});
     }
@@ -368,12 +375,26 @@ std::vector<PlainMapRow> plain_broad_search(const PlainData& d, const SearchRang
   for (size_t i : passing) {
     const PlainListing& l = d.listings[i];
     if (last[duplicate_key(l)] != i) continue;
-    PlainMapRow row{third_word(l.location), l.lot, std::to_string(l.deposit), std::to_string(l.rent),
-                    real_text(l.fee), std::to_string(static_cast<int64_t>(l.area / 3.3)), std::to_string(l.floor),
-                    l.link, l.approval, l.latitude, l.longitude, -1, "", l.code, 0, 0};
+    PlainMapRow row{third_word(l.location),
+                    l.lot,
+                    std::to_string(l.deposit),
+                    std::to_string(l.rent),
+                    real_text(l.fee),
+                    std::to_string(static_cast<int64_t>(l.area / 3.3)),
+                    std::to_string(l.floor),
+                    l.link,
+                    l.approval,
+                    l.latitude,
+                    l.longitude,
+                    -1,
+                    "",
+                    l.code,
+                    0,
+                    0};
     const auto found = estimates.find(row.location + "|" + l.lot + "|" + row.floor);
     std::vector<PlainMapRow> joined;
-    if (found == estimates.end()) joined.push_back(row);
+    if (found == estimates.end())
+      joined.push_back(row);
     else
       for (size_t e : found->second) {
         joined.push_back(row);
@@ -432,7 +453,8 @@ void BM_BroadSearch(benchmark::State& state) {
   const SearchForm form = broad_form();
   size_t rows = 0;
   for (auto _ : state) {
-    auto result = rows_for_search_map(tables, form, [] { return std::optional<std::string>(); }, null_console());
+    auto result = rows_for_search_map(
+        tables, form, [] { return std::optional<std::string>(); }, null_console());
     rows = result ? result->row_count() : 0;
     benchmark::DoNotOptimize(result);
   }

@@ -12,8 +12,10 @@ std::string user_id_of(const UserRecord& user_info) {
 
 }  // namespace
 
-void on_login_success(const UserRecord& user_info, std::ostream& console) {
+void on_login_success(const UserRecord& user_info, std::ostream& console,
+                      const std::function<void(const UserRecord&)>& launch_main_program) {
   console << "로그인 성공: " << user_id_of(user_info) << std::endl;
+  launch_main_program(user_info);
 }
 
 }  // namespace parvela

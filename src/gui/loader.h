@@ -12,15 +12,14 @@
 #include <optional>
 #include <string>
 
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
 
 #include "auth/authenticate.h"
 #include "listings/tables/listing_tables.h"
 #include "ui/ui_services.h"
-
-class QLabel;
-class QProgressBar;
-class QWidget;
 
 namespace parvela::storage {
 class S3Manager;

@@ -1,10 +1,21 @@
 #include "gui/main_window.h"
 
+#include <exception>
+
 #include <QCloseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/conditions_tab.h"
+#include "gui/daily_tab.h"
+#include "gui/floors_tab.h"
 #include "gui/search_tab.h"
+#include "listings/conditions/closing_synchronisation.h"
+#include "listings/conditions/condition_name.h"
+#include "listings/conditions/new_listing_check.h"
+#include "listings/conditions/saved_conditions.h"
+#include "listings/search/listing_search.h"
+#include "storage/object_store.h"
 
 namespace parvela {
 namespace {
@@ -26,11 +37,14 @@ class CloseRequest : public QObject {
   MainWindow& main_;
 };
 
+listings::maps::MapSettings map_settings(const MainContext& context) {
+  return {context.links, context.tiles, context.home_folder, context.today};
+}
+
 }  // namespace
 
-MainWindow::MainWindow(UiServices& ui, std::ostream& console, MainContext context,
-                       ClosingSynchronisation synchronise)
-    : ui_(ui), console_(console), context_(std::move(context)), synchronise_(std::move(synchronise)) {}
+MainWindow::MainWindow(UiServices& ui, std::ostream& console, MainContext context)
+    : ui_(ui), console_(console), context_(std::move(context)), maps_(ui, map_settings(context_), console) {}
 
 MainWindow::~MainWindow() = default;
 
@@ -49,15 +63,87 @@ void MainWindow::build(QWidget* window) {
   for (const char* title : {"검색", "조건저장", "신규매물", "연층조합"}) {
     notebook_->addTab(new QWidget(notebook_), QString::fromUtf8(title));
   }
-  search_tab_ = std::make_unique<SearchTab>(ui_, tab(0), SearchTabHandlers{});
+  search_tab_ = std::make_unique<SearchTab>(ui_, tab(0), SearchTabHandlers{[this] { mapping(); }, [this] { save(); }});
+  conditions_tab_ = std::make_unique<ConditionsTab>(
+      tab(1), listings::saved_condition_entries(folders().update_folder),
+      ConditionsTabHandlers{[this] { update(); }, [this] { dele(); }, [this] { load(); }});
+  daily_tab_ = std::make_unique<DailyTab>(tab(2), publication_days(), [this] { creat_newmap(); });
+  floors_tab_ = std::make_unique<FloorsTab>(tab(3), [this] { search_floors(); });
   window->installEventFilter(new CloseRequest(*this, window));
 }
 
 QWidget* MainWindow::tab(int index) const { return notebook_->widget(index); }
 
+listings::ConditionFolders MainWindow::folders() const {
+  return {context_.home_folder / "update", context_.home_folder, context_.company};
+}
+
+template <typename Build>
+void MainWindow::show_map(Build&& build) {
+  try {
+    build();
+  } catch (const std::exception& error) {
+    console_ << error.what() << std::endl;
+  }
+}
+
+void MainWindow::mapping() {
+  const listings::SearchForm form{search_tab_->range_entries(), search_tab_->street_selection(),
+                                  search_tab_->floor_type_selection()};
+  const std::optional<table::Table> rows = listings::rows_for_search_map(
+      context_.tables, form, [this] { return ui_.ask_description("상세설명 검색창"); }, console_);
+  if (rows) show_map([&] { maps_.make_map(*rows); });
+}
+
+void MainWindow::save() {
+  const std::optional<std::string> entry =
+      listings::save_condition(context_.tables.data_base, search_tab_->range_entries(), search_tab_->name(),
+                               context_.today, folders(), *context_.s3, console_);
+  if (entry) conditions_tab_->append_entry(*entry);
+}
+
+void MainWindow::dele() {
+  if (!ui_.ask_ok_cancel("DEL", "목록을 삭제합니다.")) return;
+  const std::optional<std::string> entry = conditions_tab_->selected_entry();
+  if (!entry) return;
+  if (listings::delete_condition(*entry, folders(), *context_.s3, console_)) conditions_tab_->remove_selected_entry();
+}
+
+void MainWindow::load() {
+  const std::optional<std::string> entry = conditions_tab_->selected_entry();
+  if (!entry) return;
+  show_map([&] {
+    const listings::SavedCondition condition = listings::parse_condition_name(*entry);
+    maps_.make_map(listings::rows_for_condition_search(context_.tables, listings::ranges_of(condition),
+                                                       search_tab_->street_selection(),
+                                                       search_tab_->floor_type_selection()));
+  });
+}
+
+void MainWindow::update() {
+  try {
+    const listings::UpdateOutcome outcome = listings::update_condition(
+        conditions_tab_->selected_entry(), context_.tables.data_base, folders(),
+        [this](const table::Table& rows, const std::string& et_name) { maps_.make_update_map(rows, et_name); },
+        console_);
+    if (outcome == listings::UpdateOutcome::nothing_new) {
+      ui_.show_message(MessageKind::information, "업데이트", "새로운 매물이 없습니다.");
+    }
+  } catch (const std::exception& error) {
+    console_ << error.what() << std::endl;
+    ui_.show_message(MessageKind::error, "오류", std::string("신규매물 확인 중 오류가 발생했습니다: ") + error.what());
+  }
+}
+
+std::vector<std::string> MainWindow::publication_days() { return {}; }
+
+void MainWindow::creat_newmap() {}
+
+void MainWindow::search_floors() {}
+
 bool MainWindow::on_closing() {
   if (!ui_.ask_ok_cancel("종료", "정말로 종료하시겠습니까?")) return false;
-  if (synchronise_) synchronise_();
+  listings::closing_synchronisation(folders().update_folder, context_.company, *context_.s3, console_);
   return true;
 }
 

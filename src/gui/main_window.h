@@ -1,21 +1,26 @@
 // The main window: the notebook with the tabs 검색, 조건저장, 신규매물 and
 // 연층조합 built into the status window, the handlers of every tab, and the
 // close request, which asks first and then runs the closing synchronisation.
+// A handler reads its form, calls one listings function and shows the
+// result; a failure ends the action with its text on the console unless a
+// box is named for it.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <QPointer>
+#include <QTabWidget>
 
 #include "auth/authenticate.h"
+#include "listings/conditions/condition_folders.h"
+#include "listings/maps/map_pages.h"
 #include "listings/tables/listing_tables.h"
 #include "ui/ui_services.h"
 
-class QTabWidget;
 class QWidget;
 
 namespace parvela::storage {
@@ -24,6 +29,9 @@ class ObjectStore;
 
 namespace parvela {
 
+class ConditionsTab;
+class DailyTab;
+class FloorsTab;
 class SearchTab;
 
 // What every handler works on, taken from the loader's data record.
@@ -35,14 +43,13 @@ struct MainContext {
   std::filesystem::path home_folder;  // `folder` is its text followed by "/"
   std::string company;
   std::string today;  // "%m.%d" of the day the window was built
+  listings::maps::MapLinks links;
+  std::string tiles;
 };
-
-// Runs the closing synchronisation of the update folder.
-using ClosingSynchronisation = std::function<void()>;
 
 class MainWindow {
  public:
-  MainWindow(UiServices& ui, std::ostream& console, MainContext context, ClosingSynchronisation synchronise);
+  MainWindow(UiServices& ui, std::ostream& console, MainContext context);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -50,23 +57,43 @@ class MainWindow {
   // Builds the interface into `window` (the loader's status window).
   void build(QWidget* window);
 
+  // The handlers of the buttons and lists.
+  void mapping();
+  void save();
+  void dele();
+  void load();
+  void update();
+  void creat_newmap();
+  void search_floors();
   // The close request: "종료" / "정말로 종료하시겠습니까?"; true when the
-  // window may close (after the synchronisation ran).
+  // window may close, after the closing synchronisation ran.
   bool on_closing();
 
   const MainContext& context() const { return context_; }
-  SearchTab& search_tab() { return *search_tab_; }
   QTabWidget* notebook() const { return notebook_; }
   QWidget* tab(int index) const;
+  SearchTab& search_tab() { return *search_tab_; }
+  ConditionsTab& conditions_tab() { return *conditions_tab_; }
+  DailyTab& daily_tab() { return *daily_tab_; }
+  FloorsTab& floors_tab() { return *floors_tab_; }
 
  private:
+  listings::ConditionFolders folders() const;
+  std::vector<std::string> publication_days();
+  // Runs a builder of the map pages; its failure goes to the console.
+  template <typename Build>
+  void show_map(Build&& build);
+
   UiServices& ui_;
   std::ostream& console_;
   MainContext context_;
-  ClosingSynchronisation synchronise_;
+  listings::maps::MapPages maps_;
   QPointer<QWidget> window_;
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<SearchTab> search_tab_;
+  std::unique_ptr<ConditionsTab> conditions_tab_;
+  std::unique_ptr<DailyTab> daily_tab_;
+  std::unique_ptr<FloorsTab> floors_tab_;
 };
 
 }  // namespace parvela

@@ -84,7 +84,7 @@ const char* protocol_for(const std::string& address) {
   if (!parsed) refuse("Not a valid address");
   if (scheme_text == "https") return "https";
   if (scheme_text != "http") refuse("Only https and http addresses are supported");
-  if (!loopback) refuse("Plain http is allowed only to a loopback host (127.0.0.0/8, ::1, localhost), not to");
+  if (!loopback) refuse("Plain http is allowed only to a loopback host (127.0.0.0/8, ::1, localhost)");
   return "http";
 }
 
@@ -142,7 +142,9 @@ class Transfer {
 
   void set_request(const Request& request) {
     set_method(request);
-    for (const std::string& header : request.headers) request_headers_ = curl_slist_append(request_headers_, header.c_str());
+    for (const std::string& header : request.headers) {
+      request_headers_ = curl_slist_append(request_headers_, header.c_str());
+    }
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, request_headers_);
     curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
     if (request.signature) {
@@ -159,7 +161,9 @@ class Transfer {
     if (reply_path_.empty() || !is_success(status())) return;
     if (!reply_file_.is_open()) open_reply_file();
     reply_file_.close();
-    if (write_failed_ || reply_file_.fail()) throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
+    if (write_failed_ || reply_file_.fail()) {
+      throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
+    }
   }
 
   void follow_redirects() {

@@ -11,9 +11,8 @@ constexpr std::string_view forbidden_characters = "<>:\"|?*";
 
 std::string upper_ascii(std::string_view text) {
   std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
   return upper;
 }
 
@@ -28,8 +27,8 @@ bool is_reserved_device_name(std::string_view name) {
   // COM and LPT take a digit, or the superscripts ¹ ² ³ written in UTF-8.
   if (!device.starts_with("COM") && !device.starts_with("LPT")) return false;
   const std::string_view number = std::string_view(device).substr(3);
-  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
-         number == "\xC2\xB2" || number == "\xC2\xB3";
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" || number == "\xC2\xB2" ||
+         number == "\xC2\xB3";
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <openssl/evp.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 #include <sstream>
 #include <variant>
 
@@ -81,8 +80,8 @@ http::Request S3Client::request(http::Method method, const std::string& key, con
   request.method = method;
   request.address = base_address_ + "/" + encode_key_path(key);
   if (!query.empty()) request.address += "?" + canonical_query(query);
-  request.signature = http::AwsSignature{"aws:amz:" + settings_.region + ":s3", settings_.access_key,
-                                         settings_.secret_key};
+  request.signature =
+      http::AwsSignature{"aws:amz:" + settings_.region + ":s3", settings_.access_key, settings_.secret_key};
   return request;
 }
 
@@ -90,7 +89,8 @@ http::Reply S3Client::exchange(http::Request request) const {
   request.headers.push_back("x-amz-content-sha256: " + payload_hash(request.body));
   http::Reply reply;
   try {
-    reply = http::send(request, http::HttpOptions{settings_.ca_bundle, settings_.connect_timeout, settings_.data_timeout});
+    reply =
+        http::send(request, http::HttpOptions{settings_.ca_bundle, settings_.connect_timeout, settings_.data_timeout});
   } catch (const http::HttpError& error) {
     throw StorageError(error.what(), false);
   }
@@ -98,9 +98,7 @@ http::Reply S3Client::exchange(http::Request request) const {
   return reply;
 }
 
-std::string S3Client::get_object(const std::string& key) {
-  return exchange(request(http::Method::get, key)).body;
-}
+std::string S3Client::get_object(const std::string& key) { return exchange(request(http::Method::get, key)).body; }
 
 std::vector<std::string> S3Client::list_keys(const std::string& prefix) {
   std::vector<std::string> keys;

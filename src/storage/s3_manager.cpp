@@ -109,7 +109,8 @@ bool S3Manager::download_file(const std::string& file_name) const {
   try {
     if (const auto problem = platform::plain_file_name_problem(file_name)) throw StorageError(*problem, false);
     const std::filesystem::path local = update_folder_ / platform::utf8_path(file_name);
-    if (local.parent_path() != update_folder_) throw StorageError("The file would land outside the update folder", false);
+    if (local.parent_path() != update_folder_)
+      throw StorageError("The file would land outside the update folder", false);
     s3_->download_file(company_prefix() + file_name, local, home_dir_);
     console_ << "Downloaded " << file_name << " to " << platform::path_utf8(local) << std::endl;
     return true;

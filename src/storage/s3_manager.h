@@ -31,8 +31,7 @@ class S3Manager {
   // `store` gives the endpoint, bucket, region and CA bundle; the keys are
   // the record's "ACCESS_KEY" and "SECRET_KEY".
   S3Manager(UserRecord user_info, S3Settings store, std::ostream& console,
-            std::filesystem::path home_dir = platform::home_folder(),
-            HostResolver resolve = platform::ipv4_address_of);
+            std::filesystem::path home_dir = platform::home_folder(), HostResolver resolve = platform::ipv4_address_of);
 
   const UserRecord& user_info() const { return user_info_; }
   const std::string& bucket_name() const { return bucket_name_; }

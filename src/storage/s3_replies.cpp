@@ -57,7 +57,8 @@ std::string parse_upload_id(std::string_view body) {
 void check_reply(long status, std::string_view body) {
   if (status >= 200 && status < 300) return;
   pugi::xml_document document;
-  if (!document.load_buffer(body.data(), body.size()) || std::string_view(document.document_element().name()) != "Error") {
+  if (!document.load_buffer(body.data(), body.size()) ||
+      std::string_view(document.document_element().name()) != "Error") {
     throw StorageError("The store answered with HTTP status " + std::to_string(status), true);
   }
   throw_store_error(document.document_element());

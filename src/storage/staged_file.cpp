@@ -22,7 +22,8 @@ StagedFile::~StagedFile() {
 void StagedFile::commit(const std::filesystem::path& target) {
   std::error_code error;
   std::filesystem::rename(path_, target, error);
-  if (error) throw StorageError("Could not move the download to " + platform::path_utf8(target) + ": " + error.message(), false);
+  if (error)
+    throw StorageError("Could not move the download to " + platform::path_utf8(target) + ": " + error.message(), false);
   committed_ = true;
 }
 

@@ -62,10 +62,4 @@ devserver::DevServerConfig local_service_config() {
   return config;
 }
 
-void write_file(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + platform::path_utf8(file));
-}
-
 }  // namespace parvela::testing

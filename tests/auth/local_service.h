@@ -8,6 +8,7 @@
 
 #include "dev_server.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 #include "support/test_pki.h"
 
 namespace parvela::testing {
@@ -25,7 +26,5 @@ const std::string& installer_bytes();
 // The service with the test user (whose record also holds "COMPANY",
 // "ACCESS_KEY" and "SECRET_KEY"), the installer and the signing key.
 devserver::DevServerConfig local_service_config();
-
-void write_file(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace parvela::testing

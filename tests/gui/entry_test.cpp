@@ -1,6 +1,8 @@
 #include "gui/entry.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,12 @@ class EntryLine : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryLine, WritesTheSignedInUser) {
   std::ostringstream console;
-  on_login_success(UserRecord::parse(GetParam().record), console);
+  std::vector<std::string> seen;  // what the console held when the main program started
+  on_login_success(UserRecord::parse(GetParam().record), console,
+                   [&](const UserRecord& record) { seen.push_back(console.str() + record.dump()); });
   EXPECT_EQ(console.str(), GetParam().line);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], GetParam().line + UserRecord::parse(GetParam().record).dump());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EntryLine,

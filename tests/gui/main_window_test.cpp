@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include <fstream>
 #include <sstream>
 
 #include <QApplication>
@@ -11,21 +12,70 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "gui/conditions_tab.h"
 #include "gui/search_tab.h"
+#include "listings/tables/listing_tables.h"
+#include "platform/platform.h"
+#include "sample_data.h"
+#include "storage/bucket_file.h"
+#include "storage/folder_store.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folder.h"
 
 namespace parvela {
 namespace {
 
 using testing::ScriptedUi;
 
+namespace fs = std::filesystem;
+
+// A small sample bucket in a folder, read into the tables as the loader does.
+class SampleBucket {
+ public:
+  SampleBucket() {
+    sample_data::write_sample_data({0.005, 7, bucket_folder(), "데모부동산"});
+    tables_ = listings::load_listing_tables(
+        [this](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); },
+        load_console_);
+  }
+  fs::path bucket_folder() const { return temp_.path() / "bucket"; }
+  fs::path home() const { return temp_.path() / "home"; }
+  const listings::ListingTables& tables() const { return tables_; }
+
+  testing::TempFolder temp_;
+  storage::FolderStore store{bucket_folder()};
+
+ private:
+  std::ostringstream load_console_;
+  listings::ListingTables tables_;
+};
+
+const SampleBucket& sample() {
+  static const SampleBucket bucket;
+  return bucket;
+}
+
+MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
+  MainContext context;
+  context.user_info = UserRecord{{"ID", "demo"}, {"COMPANY", "데모부동산"}};
+  context.tables = sample().tables();
+  context.s3 = &store;
+  context.home_folder = home;
+  context.company = "데모부동산";
+  context.today = "12.21";
+  context.links = {"https://portal.test", "https://map.test", "https://register.test"};
+  context.tiles = "https://tiles.test/{z}/{x}/{y}.png";
+  return context;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   ScriptedUi ui;
   std::ostringstream console;
-  int synchronised = 0;
+  testing::TempFolder temp;
+  storage::FolderStore store{temp.path() / "bucket"};
   QWidget* window = new QWidget;
-  MainWindow main{ui, console, MainContext{}, [this] { ++synchronised; }};
+  MainWindow main{ui, console, sample_context(store, temp.path())};
 
   void SetUp() override {
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -118,13 +168,62 @@ TEST_F(MainWindowTest, PlaceholderAndReset) {
   EXPECT_EQ(tab().e_name->text().toStdString(), kNamePlaceholder);
 }
 
+TEST_F(MainWindowTest, SearchShowsTheSearchMapForItsWait) {
+  ui.descriptions = {std::nullopt};  // Cancel in the description dialog
+  tab().e_m2_min->insert(QStringLiteral("10"));
+  tab().e_m2_max->insert(QStringLiteral("200"));
+  tab().e_fee_max->insert(QStringLiteral("5000"));
+  main.mapping();
+  ASSERT_EQ(ui.opened_files.size(), 1u);
+  EXPECT_EQ(ui.opened_files[0], temp.path() / platform::utf8_path("검색결과.html"));
+  EXPECT_EQ(ui.waited, std::chrono::milliseconds(6000));
+  EXPECT_FALSE(fs::exists(ui.opened_files[0]));
+  EXPECT_NE(console.str().find("검색어가 없습니다."), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AFormThatIsNotWholeNumbersAsksNothingAndShowsNoMap) {
+  tab().e_fee_min->insert(QStringLiteral("12.5"));
+  main.mapping();
+  EXPECT_TRUE(ui.opened_files.empty());
+  EXPECT_FALSE(console.str().empty());
+}
+
+TEST_F(MainWindowTest, SavedConditionIsListedRerunAndDeleted) {
+  tab().e_name->setText(QStringLiteral("강남역"));
+  tab().e_fee_min->insert(QStringLiteral("100"));
+  tab().e_fee_max->insert(QStringLiteral("900"));
+  main.save();
+  const std::string entry = "12.21[강남역]100~900만원1~99999평-99~99층3`200briefing.txt";
+  ASSERT_EQ(main.conditions_tab().SSL_Box->count(), 1);
+  EXPECT_EQ(main.conditions_tab().SSL_Box->item(0)->text().toStdString(), entry);
+  EXPECT_TRUE(fs::exists(temp.path() / "update" / platform::utf8_path(entry)));
+  EXPECT_TRUE(fs::exists(temp.path() / "bucket" / "update" / platform::utf8_path("데모부동산") / platform::utf8_path(entry)));
+
+  main.conditions_tab().SSL_Box->item(0)->setSelected(true);
+  main.load();
+  ASSERT_EQ(ui.opened_files.size(), 1u);
+  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("검색결과.html"));
+
+  main.update();  // nothing came in since the snapshot
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.back().title, "업데이트");
+  EXPECT_EQ(ui.boxes.back().text, "새로운 매물이 없습니다.");
+
+  ui.answers = {true};
+  main.dele();
+  EXPECT_EQ(main.conditions_tab().SSL_Box->count(), 0);
+  EXPECT_FALSE(fs::exists(temp.path() / "update" / platform::utf8_path(entry)));
+}
+
 TEST_F(MainWindowTest, CloseRequestAsksAndSynchronisesOnlyAfterOk) {
+  fs::create_directories(temp.path() / "update");
+  std::ofstream(temp.path() / "update" / "a.txt") << "x";
   QPointer<QWidget> watched = window;
   ui.answers = {false};
   window->close();
   QApplication::processEvents();
   EXPECT_TRUE(watched);
-  EXPECT_EQ(synchronised, 0);
+  EXPECT_TRUE(fs::exists(temp.path() / "update" / "a.txt"));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].type, "ok_cancel");
   EXPECT_EQ(ui.boxes[0].title, "종료");
@@ -134,8 +233,10 @@ TEST_F(MainWindowTest, CloseRequestAsksAndSynchronisesOnlyAfterOk) {
   window->close();
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(synchronised, 1);
   EXPECT_FALSE(watched);
+  EXPECT_FALSE(fs::exists(temp.path() / "update" / "a.txt"));
+  EXPECT_TRUE(fs::exists(temp.path() / "bucket" / "update" / platform::utf8_path("데모부동산") / "a.txt"));
+  EXPECT_NE(console.str().find("All files have been processed"), std::string::npos);
   window = nullptr;
 }
 

@@ -11,12 +11,12 @@
 namespace parvela::listings {
 namespace {
 
+using fixtures::column_texts;
 using fixtures::Description;
 using fixtures::Listing;
+using fixtures::wide_form;
 using table::ColumnName;
 using table::Value;
-using fixtures::column_texts;
-using fixtures::wide_form;
 
 DescriptionPrompt typed(std::optional<std::string> text) {
   return [text] { return text; };
@@ -65,8 +65,8 @@ TEST(DescriptionSearchTest, EveryWordMustBeFoundAndNoWordsLeaveTheRowsUnnarrowed
 TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast) {
   ListingTables tables = three_buildings();
   tables.detail_database = fixtures::detail_database(
-      {{.text = "역세권", .link = "dA"}, {.text = "역세권", .link = "nowhere", .dong = "대치동", .lot = "9-9",
-                                          .floor = 2, .rent = 100}});
+      {{.text = "역세권", .link = "dA"},
+       {.text = "역세권", .link = "nowhere", .dong = "대치동", .lot = "9-9", .floor = 2, .rent = 100}});
   std::ostringstream console;
   const auto rows = rows_for_search_map(tables, wide_form(), typed("역세권"), console);
   ASSERT_TRUE(rows) << console.str();
@@ -86,24 +86,28 @@ TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast
 
 TEST(DescriptionSearchTest, AnInvalidPatternOrOneThatRunsPastTheMatchLimitEndsTheSearch) {
   ListingTables tables = three_buildings();
-  tables.detail_database =
-      fixtures::detail_database({{.text = std::string(40, 'a') + "!", .link = "dA"}});
-  for (const char* word : {"(", "코너 [", "(a+)+$", "a (a|aa)+$"}) {
+  tables.detail_database = fixtures::detail_database({{.text = std::string(40, 'a') + "!", .link = "dA"}});
+  const std::pair<const char*, const char*> cases[] = {{"(", "invalid pattern"},
+                                                       {"코너 [", "invalid pattern"},
+                                                       {"(a+)+$", "match limit"},
+                                                       {"a (a|aa)+$", "match limit"}};
+  for (const auto& [word, error] : cases) {
     std::ostringstream console;
     const auto rows = rows_for_search_map(tables, wide_form(), typed(word), console);
     EXPECT_FALSE(rows) << word;
-    EXPECT_NE(console.str().find("pattern"), std::string::npos) << word << ": " << console.str();
+    EXPECT_NE(console.str().find(error), std::string::npos) << word << ": " << console.str();
     EXPECT_THROW(detail_search(tables.detail_database, word, console), table::TableError) << word;
   }
 }
 
 TEST(DescriptionSearchTest, HitsHoldTheDongAndTheFloorAndRentAsTexts) {
-  const table::Table detail = fixtures::detail_database(
-      {{.text = "코너", .link = "d1", .floor = -1}, {.text = "코너 역세권", .link = "d2", .dong = "삼성동"},
-       {.text = "없음", .link = "d3"}});
+  const table::Table detail = fixtures::detail_database({{.text = "코너", .link = "d1", .floor = -1},
+                                                         {.text = "코너 역세권", .link = "d2", .dong = "삼성동"},
+                                                         {.text = "없음", .link = "d3"}});
   std::ostringstream console;
   const table::Table hits = detail_search(detail, "코너", console);
-  EXPECT_EQ(table::fixtures::names_of(hits), (std::vector<std::string>{"소재지", "지번", "해당층", "월세", "매물링크"}));
+  EXPECT_EQ(table::fixtures::names_of(hits),
+            (std::vector<std::string>{"소재지", "지번", "해당층", "월세", "매물링크"}));
   EXPECT_EQ(column_texts(hits, col::location), (std::vector<std::string>{"역삼동", "삼성동"}));
   EXPECT_EQ(column_texts(hits, col::floor), (std::vector<std::string>{"-1", "3"}));
   EXPECT_EQ(hits.column(ColumnName(col::rent)).kind(), table::ColumnKind::mixed);
@@ -116,10 +120,9 @@ TEST(DescriptionSearchTest, HitsHoldTheDongAndTheFloorAndRentAsTexts) {
 TEST(DescriptionNarrowingTest, FloorsAndRentsMatchByValueWhenTheDescriptionFilesGaveReals) {
   // One description without a floor makes the floor column real ("3.0"),
   // and a real rent column gives "400.0".
-  ListingTables tables = fixtures::tables_of(
-      {{.link = "A"}},
-      {{.text = "역세권", .link = "dA", .floor = 3.0, .rent = 400.0},
-       {.text = "역세권", .link = "no floor", .floor = Value(), .rent = 400.0}});
+  ListingTables tables =
+      fixtures::tables_of({{.link = "A"}}, {{.text = "역세권", .link = "dA", .floor = 3.0, .rent = 400.0},
+                                            {.text = "역세권", .link = "no floor", .floor = Value(), .rent = 400.0}});
   std::ostringstream console;
   const auto rows = rows_for_search_map(tables, wide_form(), typed("역세권"), console);
   ASSERT_TRUE(rows) << console.str();
@@ -130,12 +133,12 @@ TEST(DescriptionNarrowingTest, FloorsAndRentsMatchByValueWhenTheDescriptionFiles
 }
 
 TEST(DescriptionNarrowingTest, OfRowsEqualInDongLotAndRentTheLastRemainsButAHitAloneNeverPushesAListingOut) {
-  ListingTables tables = fixtures::tables_of(
-      {{.link = "floor 3"}, {.link = "floor 5", .floor = 5}},
-      {{.text = "역세권", .link = "d3"}, {.text = "역세권", .link = "d5", .floor = 5},
-       {.text = "역세권", .link = "d7 alone", .floor = 7}, {.text = "역세권", .link = "d8 alone", .floor = 8}});
-  const table::Table search_rows =
-      rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
+  ListingTables tables = fixtures::tables_of({{.link = "floor 3"}, {.link = "floor 5", .floor = 5}},
+                                             {{.text = "역세권", .link = "d3"},
+                                              {.text = "역세권", .link = "d5", .floor = 5},
+                                              {.text = "역세권", .link = "d7 alone", .floor = 7},
+                                              {.text = "역세권", .link = "d8 alone", .floor = 8}});
+  const table::Table search_rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   std::ostringstream console;
   const table::Table narrowed =
       narrow_by_description(search_rows, detail_search(tables.detail_database, "역세권", console));
@@ -145,8 +148,8 @@ TEST(DescriptionNarrowingTest, OfRowsEqualInDongLotAndRentTheLastRemainsButAHitA
 }
 
 TEST(DescriptionNarrowingTest, AHitMatchingTwoListingsOfOneFloorKeepsTheLaterListing) {
-  ListingTables tables = fixtures::tables_of({{.link = "first", .approval = "2001"}, {.link = "second", .approval = "2002"}},
-                                             {{.text = "코너", .link = "d"}});
+  ListingTables tables = fixtures::tables_of(
+      {{.link = "first", .approval = "2001"}, {.link = "second", .approval = "2002"}}, {{.text = "코너", .link = "d"}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   std::ostringstream console;
   const table::Table narrowed = narrow_by_description(rows, detail_search(tables.detail_database, "코너", console));

@@ -21,7 +21,7 @@ struct Listing {
   std::string rent = "100";
   std::string fee = "10.5";
   std::string link = "a2400000001";
-  std::string building_code = "1168010100";
+  std::string building_code = "11680-100012345";
   std::string brokerage = "한빛공인중개사";
 };
 

@@ -11,10 +11,10 @@
 namespace parvela::listings {
 namespace {
 
-using fixtures::Listing;
-using table::ColumnName;
 using fixtures::column_texts;
+using fixtures::Listing;
 using fixtures::wide_form;
+using table::ColumnName;
 
 const DescriptionPrompt kCancel = [] { return std::optional<std::string>(); };
 
@@ -28,13 +28,15 @@ struct FormCase {
 std::vector<FormCase> form_cases() {
   std::vector<FormCase> cases;
   // 1 to 1.2 평 and 1 to 1.2 만원: only tiny, cheap spaces pass NOC 3 to 200.
-  cases.push_back({"all entries empty, nothing selected", SearchForm{},
+  cases.push_back({"all entries empty, nothing selected",
+                   SearchForm{},
                    {{.link = "tiny", .area = 1.0, .rent = 1, .fee = 0.1, .road = "이면도로", .floor_type = "전"},
                     {.link = "dear", .area = 1.0, .rent = 1, .fee = 0.3},
                     {.link = "large", .area = 7.3, .rent = 1, .fee = 0.1},
                     {.link = "untyped", .area = 1.0, .rent = 1, .fee = 0.1, .floor_type = table::Value()}},
                    {"tiny"}});
-  cases.push_back({"area minimum 50, maximum empty", wide_form(),
+  cases.push_back({"area minimum 50, maximum empty",
+                   wide_form(),
                    {{.link = "low edge", .area = 161.7},
                     {.link = "under", .area = 161.6},
                     {.link = "high edge", .area = 201.29},
@@ -42,7 +44,8 @@ std::vector<FormCase> form_cases() {
                    {"low edge", "high edge"}});
   SearchForm main_road = wide_form();
   main_road.street = {.back_street = false, .main_road = true};
-  cases.push_back({"only 대로변", main_road,
+  cases.push_back({"only 대로변",
+                   main_road,
                    {{.link = "back", .road = "이면도로"},
                     {.link = "none", .road = "도로명주소없음"},
                     {.link = "road", .road = "테헤란로 1"},
@@ -50,12 +53,14 @@ std::vector<FormCase> form_cases() {
                    {"road", "not exactly back"}});
   SearchForm both_streets = wide_form();
   both_streets.street = {.back_street = true, .main_road = true};
-  cases.push_back({"both streets", both_streets,
+  cases.push_back({"both streets",
+                   both_streets,
                    {{.link = "back", .road = "이면도로"}, {.link = "none", .road = "도로명주소없음"}},
                    {"back", "none"}});
   SearchForm two_types = wide_form();
   two_types.floor_types = {.single = true, .multi = true, .whole_building = false};
-  cases.push_back({"단층 and 연층 give all three", two_types,
+  cases.push_back({"단층 and 연층 give all three",
+                   two_types,
                    {{.link = "single", .floor_type = "단층"},
                     {.link = "multi", .floor_type = "연층"},
                     {.link = "whole", .floor_type = "전"},
@@ -63,24 +68,30 @@ std::vector<FormCase> form_cases() {
                    {"single", "multi", "whole"}});
   SearchForm whole_only = wide_form();
   whole_only.floor_types = {.single = false, .multi = false, .whole_building = true};
-  cases.push_back({"통임대(0층) alone", whole_only,
+  cases.push_back({"통임대(0층) alone",
+                   whole_only,
                    {{.link = "single", .floor_type = "단층"}, {.link = "whole", .floor_type = "전"}},
                    {"whole"}});
   SearchForm crossed = wide_form();
   crossed.ranges.fee_min = "300";
   crossed.ranges.fee_max = "100";
-  cases.push_back({"fee minimum 300 over maximum 100", crossed,
-                   {{.link = "a", .rent = 200, .fee = 0}, {.link = "b", .rent = 90, .fee = 0}}, {}});
+  cases.push_back({"fee minimum 300 over maximum 100",
+                   crossed,
+                   {{.link = "a", .rent = 200, .fee = 0}, {.link = "b", .rent = 90, .fee = 0}},
+                   {}});
   SearchForm from_zero = wide_form();
   from_zero.ranges.m2_min = "0";
   from_zero.ranges.m2_max = "1000";
-  cases.push_back({"area 0 is never shown", from_zero,
-                   {{.link = "zero", .area = 0.0}, {.link = "some", .area = 100.0}}, {"some"}});
+  cases.push_back(
+      {"area 0 is never shown", from_zero, {{.link = "zero", .area = 0.0}, {.link = "some", .area = 100.0}}, {"some"}});
   SearchForm floors = wide_form();
   floors.ranges.floor_min = " -1 ";
   floors.ranges.floor_max = "+2";
-  cases.push_back({"floor bounds with sign and blanks", floors,
-                   {{.link = "b2", .floor = -2}, {.link = "b1", .floor = -1}, {.link = "f2", .floor = 2},
+  cases.push_back({"floor bounds with sign and blanks",
+                   floors,
+                   {{.link = "b2", .floor = -2},
+                    {.link = "b1", .floor = -1},
+                    {.link = "f2", .floor = 2},
                     {.link = "f3", .floor = 3}},
                    {"b1", "f2"}});
   return cases;
@@ -102,10 +113,13 @@ TEST(ListingSearchTest, ABoundThatIsNotAWholeNumberEndsTheSearchBeforeThePrompt)
     form.ranges.noc_max = entry;
     bool asked = false;
     std::ostringstream console;
-    const auto rows = rows_for_search_map(fixtures::tables_of({{.link = "a"}}), form, [&] {
-      asked = true;
-      return std::optional<std::string>();
-    }, console);
+    const auto rows = rows_for_search_map(
+        fixtures::tables_of({{.link = "a"}}), form,
+        [&] {
+          asked = true;
+          return std::optional<std::string>();
+        },
+        console);
     EXPECT_FALSE(rows) << entry;
     EXPECT_FALSE(asked) << entry;
     EXPECT_NE(console.str().find(std::string("'") + entry + "'"), std::string::npos) << console.str();
@@ -113,8 +127,8 @@ TEST(ListingSearchTest, ABoundThatIsNotAWholeNumberEndsTheSearchBeforeThePrompt)
 }
 
 TEST(ListingSearchTest, RowsForTheMapHoldTheFourteenColumnsAsTextsThenTheParkingCounts) {
-  const auto tables = fixtures::tables_of({{.link = "a", .area = 180.0, .rent = 400, .fee = 20.5},
-                                           {.link = "b", .lot = "7", .floor = -1, .area = 178.0}});
+  const auto tables = fixtures::tables_of(
+      {{.link = "a", .area = 180.0, .rent = 400, .fee = 20.5}, {.link = "b", .lot = "7", .floor = -1, .area = 178.0}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   std::vector<std::string> expected_names;
   for (const ColumnName& name : search_row_columns()) expected_names.push_back(name.display());
@@ -127,8 +141,7 @@ TEST(ListingSearchTest, RowsForTheMapHoldTheFourteenColumnsAsTextsThenTheParking
   EXPECT_EQ(column_texts(rows, col::maintenance_fee), (std::vector<std::string>{"20.5", "20.0"}));
   EXPECT_EQ(column_texts(rows, col::exclusive_area), (std::vector<std::string>{"54", "53"}));  // 54.5, 53.9
   EXPECT_EQ(column_texts(rows, col::floor), (std::vector<std::string>{"3", "-1"}));
-  EXPECT_EQ(column_texts(rows, col::first_upload),
-            (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
+  EXPECT_EQ(column_texts(rows, col::first_upload), (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
   EXPECT_EQ(column_texts(rows, col::estimated_contract), (std::vector<std::string>{"2024-06", "nan"}));
   EXPECT_EQ(column_texts(rows, col::self_park_spaces), (std::vector<std::string>{"5.0", "0.0"}));
   EXPECT_EQ(table::fixtures::labels_of(rows), (table::fixtures::LabelList{0, 1}));
@@ -136,16 +149,21 @@ TEST(ListingSearchTest, RowsForTheMapHoldTheFourteenColumnsAsTextsThenTheParking
 
 TEST(ListingSearchTest, ARowMatchingTwoEstimatesOccursTwiceAndAnEmptyEstimateTableAddsMissingDates) {
   ListingTables tables = fixtures::tables_of({{.link = "a"}});
-  tables.CEL = table::build_from_records({{{col::location, "역삼동"}, {col::lot_number, "1-1"}, {col::floor, 3},
-                                           {col::first_upload, "2024-03-01"}, {col::estimated_contract, "x"}},
-                                          {{col::location, "역삼동"}, {col::lot_number, "1-1"}, {col::floor, 3},
-                                           {col::first_upload, "2024-04-02"}, {col::estimated_contract, "y"}}});
+  tables.CEL = table::build_from_records({{{col::location, "역삼동"},
+                                           {col::lot_number, "1-1"},
+                                           {col::floor, 3},
+                                           {col::first_upload, "2024-03-01"},
+                                           {col::estimated_contract, "x"}},
+                                          {{col::location, "역삼동"},
+                                           {col::lot_number, "1-1"},
+                                           {col::floor, 3},
+                                           {col::first_upload, "2024-04-02"},
+                                           {col::estimated_contract, "y"}}});
   const SearchRanges ranges = search_ranges(wide_form().ranges);
   EXPECT_EQ(column_texts(rows_for_condition_search(tables, ranges, {}, {}), col::estimated_contract),
             (std::vector<std::string>{"x", "y"}));
   std::vector<table::NamedColumn> no_rows;
-  for (std::string_view name : {col::location, col::lot_number, col::floor, col::first_upload,
-                                col::estimated_contract})
+  for (std::string_view name : {col::location, col::lot_number, col::floor, col::first_upload, col::estimated_contract})
     no_rows.push_back({ColumnName(name), table::Column()});
   tables.CEL = table::Table(std::move(no_rows));
   const table::Table rows = rows_for_condition_search(tables, ranges, {}, {});
@@ -159,8 +177,7 @@ TEST(ListingSearchTest, EqualRentFloorApprovalAndFootprintCountAsOneListingAcros
                                            {.link = "other floor", .dong = "삼성동", .floor = 4, .approval = "2001"},
                                            {.link = "other year", .approval = "2002"}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
-  EXPECT_EQ(column_texts(rows, col::listing_link),
-            (std::vector<std::string>{"삼성", "other floor", "other year"}));
+  EXPECT_EQ(column_texts(rows, col::listing_link), (std::vector<std::string>{"삼성", "other floor", "other year"}));
 }
 
 // The tables of files that gave no rows: their columns, without rows.
@@ -177,14 +194,16 @@ TEST(ListingSearchTest, ListingsAndDescriptionsWithoutRowsGiveAnEmptyTableForThe
   for (const auto& [words, shown] : {std::pair{std::optional<std::string>(), std::vector<std::string>{}},
                                      std::pair{std::optional<std::string>("역세권"), std::vector<std::string>{"d"}}}) {
     std::ostringstream console;
-    const auto rows = rows_for_search_map(tables, wide_form(), [&] { return words; }, console);
+    const auto rows = rows_for_search_map(
+        tables, wide_form(), [&] { return words; }, console);
     ASSERT_TRUE(rows) << console.str();
     EXPECT_EQ(column_texts(*rows, col::listing_link), shown);
     EXPECT_TRUE(rows->has_column(ColumnName(col::self_park_spaces)));
   }
   tables.detail_database = without_rows(tables.detail_database);
   std::ostringstream console;
-  const auto rows = rows_for_search_map(tables, wide_form(), [] { return std::string("역세권"); }, console);
+  const auto rows = rows_for_search_map(
+      tables, wide_form(), [] { return std::string("역세권"); }, console);
   ASSERT_TRUE(rows) << console.str();
   EXPECT_EQ(rows->row_count(), 0u);
 }

@@ -13,12 +13,15 @@
 
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::storage {
 namespace {
 
 using testing::LocalS3Server;
+using testing::read_file;
 using testing::TempFolder;
+using testing::write_file;
 
 constexpr char condition_key[] = "update/데모부동산/12.01[강남역 #1]100~300만원30~50평-99~99층3`200briefing.txt";
 
@@ -31,15 +34,6 @@ S3Settings local_settings(const LocalS3Server& server) {
   settings.connect_timeout = std::chrono::seconds(5);
   settings.data_timeout = std::chrono::seconds(5);
   return settings;
-}
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 class S3ClientTest : public ::testing::Test {
@@ -111,7 +105,8 @@ TEST_F(S3ClientTest, FailuresCarryTheirTextAndNeverTheSecretKey) {
     std::string text_begins;
   };
   const std::vector<Failure> failures = {
-      {"unknown access key", unknown_key, true, "InvalidAccessKeyId: The AWS Access Key Id you provided does not exist"},
+      {"unknown access key", unknown_key, true,
+       "InvalidAccessKeyId: The AWS Access Key Id you provided does not exist"},
       {"plain http elsewhere", not_loopback, false, "Plain http is allowed only to a loopback host"},
       {"nothing listening", closed, false, "Failed to connect"},
   };

@@ -13,21 +13,18 @@
 #include "platform/host.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::storage {
 namespace {
 
 using testing::LocalS3Server;
+using testing::read_file;
 using testing::TempFolder;
 
 constexpr char company[] = "데모부동산";
 constexpr char prefix[] = "update/데모부동산/";
 constexpr char condition_name[] = "12.01[강남역 #1]100~300만원30~50평-99~99층3`200briefing.txt";
-
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class S3ManagerTest : public ::testing::Test {
  protected:
@@ -94,7 +91,8 @@ TEST_F(S3ManagerTest, ConstructionMakesTheUpdateFolderAndStoresAnEmptyAccessReco
 
   const std::vector<std::string> records = storage.s3().list_keys("access/");
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_TRUE(std::regex_match(records[0], std::regex(R"(access/kim-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-192\.0\.2\.7\.txt)")))
+  EXPECT_TRUE(
+      std::regex_match(records[0], std::regex(R"(access/kim-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-192\.0\.2\.7\.txt)")))
       << records[0];
   EXPECT_EQ(storage.s3().get_object(records[0]), "");
   EXPECT_EQ(read_file(home_.path() / "access.txt"), "the user's own notes");
@@ -185,9 +183,10 @@ TEST_F(S3ManagerTest, ANameThatIsNotAPlainFileNameIsNeverDownloaded) {
   put(std::string(prefix) + "bad:name.txt", "bad");
   const S3Manager storage = manager();
   storage.sync_files();
-  EXPECT_EQ(lines(), (Lines{"Downloading 2 files...",
-                            "Error downloading bad:name.txt: The name holds the character :, which Windows does not allow",
-                            "Downloaded good.txt to " + platform::path_utf8(update_folder()) + "/good.txt"}));
+  EXPECT_EQ(lines(),
+            (Lines{"Downloading 2 files...",
+                   "Error downloading bad:name.txt: The name holds the character :, which Windows does not allow",
+                   "Downloaded good.txt to " + platform::path_utf8(update_folder()) + "/good.txt"}));
 
   clear_console();
   for (const char* name : {"", ".", "..", "../escape.txt", "a\\b.txt", "D:x.txt", "NUL", "com1.txt", "tab\t.txt",

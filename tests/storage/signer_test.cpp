@@ -77,7 +77,8 @@ TEST(PublishedExampleTest, LibcurlReproducesTheGetObjectExampleWithTheDateFixed)
 
   const std::string authorization = server.requests().at(0).header("Authorization");
   EXPECT_TRUE(authorization.starts_with("AWS4-HMAC-SHA256 ")) << authorization;
-  EXPECT_EQ(authorization_field(authorization, "Credential"), "AKIAIOSFODNN7EXAMPLE/20130524/us-east-1/s3/aws4_request");
+  EXPECT_EQ(authorization_field(authorization, "Credential"),
+            "AKIAIOSFODNN7EXAMPLE/20130524/us-east-1/s3/aws4_request");
   EXPECT_EQ(authorization_field(authorization, "SignedHeaders"), "host;range;x-amz-content-sha256;x-amz-date");
   EXPECT_EQ(authorization_field(authorization, "Signature"), published_signature);
 }
@@ -163,9 +164,14 @@ TEST(SignedBodyTest, AnObjectFromMemoryIsSignedOverItsHashAndAFileAsUnsignedPayl
   const std::filesystem::path file = folder.path() / "upload.bin";
   std::ofstream(file, std::ios::binary) << "file bytes";
   client.upload_file(file, "update/데모부동산/(file).txt");
+  // A body above 1 MiB makes libcurl wait for "100 Continue"; that header must not break the signature.
+  const std::filesystem::path large = folder.path() / "large.bin";
+  std::ofstream(large, std::ios::binary) << std::string(3 << 20, 'x');
+  client.upload_file(large, "large.bin");
 
   const std::vector<CapturedRequest> requests = server.requests();
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].body.size(), 3u << 20);
   EXPECT_EQ(requests[0].body, "조건 내용");
   EXPECT_EQ(requests[0].header("x-amz-content-sha256"), testing::sha256_hex("조건 내용"));
   EXPECT_EQ(requests[1].body, "file bytes");
@@ -204,6 +210,34 @@ TEST(SignedBodyTest, EveryStepOfAMultipartUploadIsSignedOverItsCanonicalQuery) {
   EXPECT_NE(requests[4].body.find("<PartNumber>3</PartNumber><ETag>\"etag-3\"</ETag>"), std::string::npos)
       << requests[4].body;
   for (const CapturedRequest& request : requests) expect_signed_as_published(request);
+}
+
+TEST(SignedBodyTest, AFailedPartAbortsTheMultipartUpload) {
+  CaptureServer server([](const httplib::Request& request, httplib::Response& response) {
+    if (request.method == "POST") {
+      response.set_content("<InitiateMultipartUploadResult><UploadId>u1</UploadId></InitiateMultipartUploadResult>",
+                           "application/xml");
+    } else if (request.method == "PUT" && request.get_param_value("partNumber") == "2") {
+      response.status = 500;
+      response.set_content("<Error><Code>InternalError</Code><Message>Try again.</Message></Error>", "application/xml");
+    } else {
+      response.set_header("ETag", "\"e\"");
+    }
+  });
+  S3Settings settings = example_settings(server);
+  settings.part_size = 4;
+  testing::TempFolder folder;
+  std::ofstream(folder.path() / "large.bin", std::ios::binary) << "0123456789";
+  try {
+    S3Client(settings).upload_file(folder.path() / "large.bin", "big.bin");
+    FAIL() << "the upload succeeded";
+  } catch (const StorageError& error) {
+    EXPECT_STREQ(error.what(), "InternalError: Try again.");
+    EXPECT_TRUE(error.reported_by_store());
+  }
+  const std::vector<CapturedRequest> requests = server.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[3].method + " " + requests[3].target, "DELETE /examplebucket/big.bin?uploadId=u1");
 }
 
 }  // namespace

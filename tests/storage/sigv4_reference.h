@@ -12,8 +12,8 @@ namespace parvela::testing {
 
 struct CanonicalRequest {
   std::string method;
-  std::string uri;    // already encoded
-  std::string query;  // already canonical
+  std::string uri;                                           // already encoded
+  std::string query;                                         // already canonical
   std::vector<std::pair<std::string, std::string>> headers;  // the signed ones: lower-case name, trimmed value
   std::string payload_hash;
 };

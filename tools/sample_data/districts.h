@@ -1,6 +1,6 @@
 // The three districts as the sample data draws them: their dongs with a
-// centre point and the stations near each, their main roads, the bucket keys
-// of their data files, and the levels of rent that set the district apart.
+// centre point and the stations and roads of each, the bucket keys of their
+// data files, and the levels of rent that set the district apart.
 #pragma once
 
 #include <span>
@@ -14,6 +14,7 @@ struct Dong {
   double longitude;
   double weight;  // share of the district's buildings
   std::span<const std::string_view> stations;
+  std::span<const std::string_view> roads;  // the roads its road-name addresses lie on
 };
 
 struct DistrictFacts {
@@ -25,7 +26,6 @@ struct DistrictFacts {
   std::string_view contracts_key;
   std::string_view register_code;  // the district's code in the building register
   std::span<const Dong> dongs;
-  std::span<const std::string_view> roads;
   double listing_share;  // of all listings
   double rent_per_pyeong_low;
   double rent_per_pyeong_high;

@@ -35,10 +35,10 @@ std::string unique_lot(std::unordered_set<std::string>& taken, RandomSource& ran
   }
 }
 
-std::string road_address(const DistrictFacts& facts, RandomSource& random) {
+std::string road_address(const DistrictFacts& facts, const Dong& dong, RandomSource& random) {
   if (random.chance(0.25)) return "이면도로";
   if (random.chance(0.06)) return "";
-  std::string road(random.pick(facts.roads));
+  std::string road(random.pick(dong.roads));
   if (random.chance(0.35)) road += std::to_string(random.between(1, 40)) + "길";
   return std::string(kCity) + " " + std::string(facts.district) + " " + road + " " +
          std::to_string(random.between(1, 650));
@@ -89,7 +89,7 @@ Building make_building(const DistrictFacts& facts, std::vector<std::unordered_se
   // number (so 지번 reads as text), a 총층 that is not a number and a
   // building code that is not all digits (so the codes read as texts).
   b.lot = unique_lot(lots[b.dong], random, index == 0);
-  b.road_address = road_address(facts, random);
+  b.road_address = road_address(facts, dong, random);
   b.total_floors = total_floors(random);
   b.total_floors_known = index != 1 && !random.chance(0.02);
   const std::array<double, 4> basement_weights{30, 40, 20, 10};

@@ -1,8 +1,10 @@
 // parvela-sample-data: writes a synthetic data set laid out as the bucket.
 //
 //   parvela-sample-data --out DIR [--scale S] [--seed N] [--company NAME]
+//                       [--upload ENDPOINT --bucket NAME]
 
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -11,16 +13,27 @@
 
 #include "platform/platform.h"
 #include "sample_data.h"
+#include "storage/s3_client.h"
 
 namespace {
 
 using parvela::sample_data::SampleOptions;
 
+struct Options {
+  SampleOptions sample;
+  std::string upload_endpoint;
+  std::string bucket;
+};
+
 constexpr const char* usage =
     "usage: parvela-sample-data --out DIR [--scale S] [--seed N] [--company NAME]\n"
+    "                           [--upload ENDPOINT --bucket NAME]\n"
     "  --scale S      1 is about a real day's data (110,000 listings); default 1\n"
     "  --seed N       the same seed gives the same bytes; default 1\n"
-    "  --company NAME the company folder update/NAME/; default 데모부동산\n";
+    "  --company NAME the company folder update/NAME/; default 데모부동산\n"
+    "  --upload ENDPOINT --bucket NAME\n"
+    "                 also upload every key to that bucket of the object store, with the\n"
+    "                 keys of AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY\n";
 
 template <typename Number>
 bool read_number(const std::string& text, Number& value) {
@@ -30,8 +43,9 @@ bool read_number(const std::string& text, Number& value) {
 
 // Options as "--name value" pairs; nothing when one is unknown, lacks its
 // value or does not read.
-std::optional<SampleOptions> parse_options(int argc, char** argv) {
-  SampleOptions options;
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options all;
+  SampleOptions& options = all.sample;
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) return std::nullopt;
@@ -45,12 +59,40 @@ std::optional<SampleOptions> parse_options(int argc, char** argv) {
     } else if (name == "--company") {
       if (value.empty()) return std::nullopt;
       options.company = value;
+    } else if (name == "--upload") {
+      all.upload_endpoint = value;
+    } else if (name == "--bucket") {
+      all.bucket = value;
     } else {
       return std::nullopt;
     }
   }
-  if (options.out.empty()) return std::nullopt;
-  return options;
+  if (options.out.empty() || all.upload_endpoint.empty() != all.bucket.empty()) return std::nullopt;
+  return all;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Every key as the folder holds it; a folder marker goes up as an empty object.
+void upload(const Options& options, const std::vector<std::string>& keys) {
+  parvela::storage::S3Settings settings;
+  settings.endpoint = options.upload_endpoint;
+  settings.bucket = options.bucket;
+  settings.access_key = environment("AWS_ACCESS_KEY_ID");
+  settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+  parvela::storage::S3Client store(std::move(settings));
+  for (const std::string& key : keys) {
+    if (key.ends_with('/')) {
+      store.put_object(key, "");
+    } else {
+      store.upload_file(options.sample.out / parvela::platform::utf8_path(key), key);
+    }
+  }
+  std::cerr << "Uploaded " << keys.size() << " keys to the bucket " << options.bucket << " at "
+            << options.upload_endpoint << '\n';
 }
 
 }  // namespace
@@ -60,17 +102,18 @@ int main(int argc, char** argv) {
     std::cout << usage;
     return 0;
   }
-  const std::optional<SampleOptions> options = parse_options(argc, argv);
+  const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
     std::cerr << usage;
     return 2;
   }
   try {
     const auto start = std::chrono::steady_clock::now();
-    const auto keys = parvela::sample_data::write_sample_data(*options);
+    const auto keys = parvela::sample_data::write_sample_data(options->sample);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cerr << "Wrote " << keys.size() << " keys to " << parvela::platform::path_utf8(options->out) << " in "
-              << took.count() << " s\n";
+    std::cerr << "Wrote " << keys.size() << " keys to " << parvela::platform::path_utf8(options->sample.out)
+              << " in " << took.count() << " s\n";
+    if (!options->upload_endpoint.empty()) upload(*options, keys);
   } catch (const std::exception& error) {
     std::cerr << "parvela-sample-data: " << error.what() << '\n';
     return 1;

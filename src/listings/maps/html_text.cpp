@@ -1,6 +1,5 @@
 #include "listings/maps/html_text.h"
 
-#include <nlohmann/json.hpp>
 
 namespace parvela::listings::maps {
 
@@ -38,29 +37,32 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
-std::string script_json(const nlohmann::json& data) {
-  const std::string json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::string out;
-  out.reserve(json.size());
-  for (size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (c == '<') {
-      out += "\\u003c";
-    } else if (c == '>') {
-      out += "\\u003e";
-    } else if (c == '&') {
-      out += "\\u0026";
-    } else if (json.compare(i, 3, "\xE2\x80\xA8") == 0) {
-      out += "\\u2028";
-      i += 2;
-    } else if (json.compare(i, 3, "\xE2\x80\xA9") == 0) {
-      out += "\\u2029";
-      i += 2;
-    } else {
-      out += c;
+void append_script_string(std::string& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out += '"';
+  size_t done = 0;
+  const auto escape = [&](size_t at, size_t length, std::string_view with) {
+    out.append(text, done, at - done);
+    out += with;
+    done = at + length;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"') {
+      escape(i, 1, "\\\"");
+    } else if (c == '\\') {
+      escape(i, 1, "\\\\");
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+      const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+      escape(i, 1, std::string_view(code, sizeof code));
+    } else if (c == 0xE2 && text.compare(i, 3, "\xE2\x80\xA8") == 0) {
+      escape(i, 3, "\\u2028");
+    } else if (c == 0xE2 && text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+      escape(i, 3, "\\u2029");
     }
   }
-  return out;
+  out.append(text, done);
+  out += '"';
 }
 
 }  // namespace parvela::listings::maps

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace parvela::listings::maps {
 
 // &, <, >, " and ' as character references; everything else unchanged.
@@ -17,9 +15,9 @@ std::string html_escape(std::string_view text);
 // %XX, so the text stays one path segment or one query value.
 std::string percent_encode(std::string_view text);
 
-// The JSON text of `data` with <, >, &, U+2028 and U+2029 written as \u
-// escapes: nothing in it can close the script element or start a comment,
-// and it reads the same as a JavaScript literal. Invalid UTF-8 becomes U+FFFD.
-std::string script_json(const nlohmann::json& data);
+// Appends `text` as a JSON string literal, quotes included, in which <, >, &,
+// U+2028 and U+2029 are also written as \u escapes: nothing in it can close
+// the script element or start a comment, and JavaScript reads it as JSON does.
+void append_script_string(std::string& out, std::string_view text);
 
 }  // namespace parvela::listings::maps

@@ -25,9 +25,16 @@ std::optional<double> read_number(const table::Cell& cell) {
 
 }  // namespace
 
-table::Cell ListingRow::cell(std::string_view column) const {
-  return rows_.column(table::ColumnName(column)).cell(position_);
+const table::Column& ListingColumns::operator[](std::string_view name) const {
+  for (const auto& [known, column] : found_) {
+    if (known.data() == name.data() || known == name) return *column;
+  }
+  const table::Column& column = rows_.column(table::ColumnName(name));
+  found_.emplace_back(name, &column);
+  return column;
 }
+
+table::Cell ListingRow::cell(std::string_view column) const { return columns_[column].cell(position_); }
 
 std::string ListingRow::text(std::string_view column) const {
   const table::Cell value = cell(column);
@@ -55,7 +62,7 @@ int64_t ListingRow::truncated(std::string_view column) const {
 
 double ListingRow::real(std::string_view column) const {
   const table::Cell value = cell(column);
-  if (!value.is_number() || std::isnan(value.number())) fail(column, value, "is not a real number");
+  if (!value.is_number() || !std::isfinite(value.number())) fail(column, value, "is not a real number");
   return value.number();
 }
 

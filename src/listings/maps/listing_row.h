@@ -8,15 +8,30 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "table/date_time.h"
 #include "table/table.h"
 
 namespace parvela::listings::maps {
 
+// The columns of the input rows, each looked up by name once. Names are the
+// constants of columns.h, so they outlive the lookup.
+class ListingColumns {
+ public:
+  explicit ListingColumns(const table::Table& rows) : rows_(rows) {}
+  const table::Column& operator[](std::string_view name) const;
+  size_t row_count() const { return rows_.row_count(); }
+
+ private:
+  const table::Table& rows_;
+  mutable std::vector<std::pair<std::string_view, const table::Column*>> found_;
+};
+
 class ListingRow {
  public:
-  ListingRow(const table::Table& rows, size_t position) : rows_(rows), position_(position) {}
+  ListingRow(const ListingColumns& columns, size_t position) : columns_(columns), position_(position) {}
 
   table::Cell cell(std::string_view column) const;
   // The text of a text cell; anything else (a missing cell included) fails.
@@ -27,13 +42,13 @@ class ListingRow {
   // The value read as a real number with its fraction dropped toward zero;
   // a missing value or one that reads as no finite number fails.
   int64_t truncated(std::string_view column) const;
-  // A number cell that is not missing.
+  // A number cell holding a finite number.
   double real(std::string_view column) const;
   // A date-time cell.
   table::DateTime date_time(std::string_view column) const;
 
  private:
-  const table::Table& rows_;
+  const ListingColumns& columns_;
   size_t position_;
 };
 

@@ -1,6 +1,6 @@
 #include "listings/maps/map_page.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
 
 #include "listings/maps/html_text.h"
 #include "listings/maps/map_assets.h"
@@ -43,26 +43,68 @@ html, body, #map { height: 100%; margin: 0; }
          border-radius: 50%; text-align: center; font-weight: bold; font-family: sans-serif; }
 )css";
 
-nlohmann::json page_data(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles) {
-  nlohmann::json entries = nlohmann::json::array();
-  for (const MapMarker& m : markers) {
-    entries.push_back({{"lat", m.latitude},
-                       {"lng", m.longitude},
-                       {"popup", m.popup},
-                       {"tooltip", m.tooltip},
-                       {"badge",
-                        {{"number", m.badge.number},
-                         {"text_colour", m.badge.text_colour},
-                         {"background", m.badge.background},
-                         {"size", m.badge.size},
-                         {"inner_style", m.badge.inner_style}}}});
+// The page's data, written straight into the page: at 10,000 markers a
+// document tree of them would cost more than the rest of the page.
+class PageData {
+ public:
+  explicit PageData(std::string& out) : out_(out) {}
+
+  PageData& key(std::string_view name) {
+    out_ += separator_;
+    append_script_string(out_, name);
+    out_ += ':';
+    separator_ = "";
+    return *this;
   }
-  return {{"centre", {37.51053721, 127.0430607}},
-          {"zoom", 15},
-          {"min_zoom", layout.min_zoom ? nlohmann::json(*layout.min_zoom) : nlohmann::json()},
-          {"clustered", layout.clustered},
-          {"tiles", tiles},
-          {"markers", std::move(entries)}};
+  PageData& text(std::string_view value) { return raw_value([&] { append_script_string(out_, value); }); }
+  PageData& number(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return raw_value([&] { out_.append(digits, end); });
+  }
+  PageData& literal(std::string_view value) { return raw_value([&] { out_ += value; }); }
+  PageData& open(char bracket) { return raw_value([&] { out_ += bracket; }, ""); }
+  PageData& close(char bracket) {
+    out_ += bracket;
+    separator_ = ",";
+    return *this;
+  }
+
+ private:
+  template <class Write>
+  PageData& raw_value(Write write, std::string_view next = ",") {
+    out_ += separator_;
+    write();
+    separator_ = next;
+    return *this;
+  }
+
+  std::string& out_;
+  std::string_view separator_;
+};
+
+void write_marker(PageData& data, const MapMarker& m) {
+  data.open('{').key("lat").number(m.latitude).key("lng").number(m.longitude);
+  data.key("popup").text(m.popup).key("tooltip").text(m.tooltip);
+  data.key("badge").open('{').key("number").text(m.badge.number).key("text_colour").text(m.badge.text_colour);
+  data.key("background").text(m.badge.background).key("size").number(m.badge.size);
+  data.key("inner_style").text(m.badge.inner_style).close('}').close('}');
+}
+
+void write_page_data(std::string& out, const PageLayout& layout, const std::vector<MapMarker>& markers,
+                     std::string_view tiles) {
+  PageData data(out);
+  data.open('{').key("centre").open('[').number(37.51053721).number(127.0430607).close(']');
+  data.key("zoom").number(15).key("min_zoom");
+  if (layout.min_zoom) {
+    data.number(*layout.min_zoom);
+  } else {
+    data.literal("null");
+  }
+  data.key("clustered").literal(layout.clustered ? "true" : "false").key("tiles").text(tiles);
+  data.key("markers").open('[');
+  for (const MapMarker& m : markers) write_marker(data, m);
+  data.close(']').close('}');
 }
 
 }  // namespace
@@ -85,7 +127,7 @@ std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>
     page += "\n</script>\n";
   }
   page += "</head>\n<body>\n<div id=\"map\"></div>\n<script>\nconst page = ";
-  page += script_json(page_data(layout, markers, tiles));
+  write_page_data(page, layout, markers, tiles);
   page += ";\n";
   page += page_script;
   page += "</script>\n</body>\n</html>\n";

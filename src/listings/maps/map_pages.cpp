@@ -1,9 +1,10 @@
 #include "listings/maps/map_pages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
-#include "listings/maps/html_text.h"
+#include "build_settings.h"
 #include "listings/maps/listing_row.h"
 #include "listings/maps/map_error.h"
 #include "listings/maps/map_page.h"
@@ -71,9 +72,10 @@ MapMarker marker_at(const ListingRow& row, std::string popup, std::string toolti
 template <class Draw>
 std::vector<MapMarker> draw_markers(const table::Table& rows, const DiagnosticColumns& diagnostics,
                                     std::ostream& console, Draw draw) {
+  const ListingColumns columns(rows);
   std::vector<MapMarker> markers;
   for (size_t r = 0; r < rows.row_count(); ++r) {
-    const ListingRow row(rows, r);
+    const ListingRow row(columns, r);
     const double row_value = row_noc(row);
     try {
       markers.push_back(draw(row, row_value));
@@ -94,6 +96,14 @@ table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
 }
 
 }  // namespace
+
+MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today) {
+  return {{std::string(build_settings::listings_portal), std::string(build_settings::map_service),
+           std::string(build_settings::building_register)},
+          std::string(build_settings::map_tiles),
+          std::move(home_folder),
+          std::move(today)};
+}
 
 MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
     : ui_(ui), settings_(std::move(settings)), console_(console) {}

@@ -24,6 +24,9 @@ struct MapSettings {
   std::string today;  // "%m.%d" of the day the main window was built
 };
 
+// The links and tiles of the build settings, with the home folder and today.
+MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today);
+
 class MapPages {
  public:
   MapPages(UiServices& ui, MapSettings settings, std::ostream& console);

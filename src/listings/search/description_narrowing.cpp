@@ -105,9 +105,8 @@ Table join_rows(const Table& rows, const Table& hits, const Pairing& pairing) {
   std::vector<table::NamedColumn> columns;
   for (const table::NamedColumn& c : rows.columns()) {
     if (c.name == ColumnName(col::listing_link)) continue;
-    columns.push_back({c.name, is_match_column(c.name)
-                                   ? match_column(c.column, hits.column(c.name), pairing)
-                                   : c.column.take(pairing.listing)});
+    columns.push_back({c.name, is_match_column(c.name) ? match_column(c.column, hits.column(c.name), pairing)
+                                                       : c.column.take(pairing.listing)});
   }
   columns.push_back({ColumnName(col::listing_link), hits.column(ColumnName(col::listing_link)).take(pairing.hit)});
   return Table(std::move(columns));
@@ -118,8 +117,7 @@ Table join_rows(const Table& rows, const Table& hits, const Pairing& pairing) {
 Table keep_last_of_each_listing(const Table& joined, const Pairing& pairing) {
   const table::Condition matched =
       table::Condition::where(joined.row_count(), [&](size_t i) { return pairing.listing[i] != table::kNoRow; });
-  const table::Condition unmatched =
-      table::Condition::where(joined.row_count(), [&](size_t i) { return !matched[i]; });
+  const table::Condition unmatched = table::Condition::where(joined.row_count(), [&](size_t i) { return !matched[i]; });
   const std::vector<ColumnName> key{col::location, col::lot_number, col::rent};
   std::vector<size_t> kept;
   for (const table::Condition* part : {&matched, &unmatched}) {

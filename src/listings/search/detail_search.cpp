@@ -17,8 +17,7 @@ using table::Regex;
 using table::Table;
 
 const std::vector<ColumnName>& hit_column_names() {
-  static const std::vector<ColumnName> names{col::location, col::lot_number, col::floor, col::rent,
-                                             col::listing_link};
+  static const std::vector<ColumnName> names{col::location, col::lot_number, col::floor, col::rent, col::listing_link};
   return names;
 }
 

@@ -9,8 +9,7 @@ namespace {
 
 table::Table rows_of_form(const ListingTables& tables, const SearchRanges& ranges, const SearchForm& form,
                           const DescriptionPrompt& ask_words, std::ostream& console) {
-  table::Table rows =
-      search_rows(tables, ranges, street_pattern(form.street), floor_type_set(form.floor_types));
+  table::Table rows = search_rows(tables, ranges, street_pattern(form.street), floor_type_set(form.floor_types));
   const std::optional<std::string> words = ask_words();
   const table::Table hits = detail_search(tables.detail_database, words, console);
   if (has_search_words(words)) rows = narrow_by_description(rows, hits);

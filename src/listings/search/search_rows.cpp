@@ -74,9 +74,10 @@ table::Column whole_pyeong(const table::Column& square_metres) {
 
 const std::vector<ColumnName>& search_row_columns() {
   static const std::vector<ColumnName> names{
-      col::location,  col::lot_number,    col::deposit,  col::rent,      col::maintenance_fee,
-      col::exclusive_area, col::floor,    col::listing_link, col::approval_date, col::latitude,
-      col::longitude, col::first_upload,  col::estimated_contract, col::building_code};
+      col::location,           col::lot_number,     col::deposit,   col::rent,
+      col::maintenance_fee,    col::exclusive_area, col::floor,     col::listing_link,
+      col::approval_date,      col::latitude,       col::longitude, col::first_upload,
+      col::estimated_contract, col::building_code};
   return names;
 }
 

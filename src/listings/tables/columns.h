@@ -46,6 +46,15 @@ inline constexpr std::string_view contract_address = "주소";
 inline constexpr std::string_view first_upload = "최초 업로드날짜";
 inline constexpr std::string_view estimated_contract = "예상계약시점";
 
+// Result rows of the floor-combination search (totals over a set of floors).
+inline constexpr std::string_view total_exclusive_area = "총전용면적";
+inline constexpr std::string_view total_rent = "총월세";
+inline constexpr std::string_view total_deposit = "총보증금";
+inline constexpr std::string_view total_maintenance_fee = "총관리비";
+inline constexpr std::string_view floor_count = "층수";
+inline constexpr std::string_view nearby_station = "근처역";
+inline constexpr std::string_view distance_to_station = "역까지거리";
+
 }  // namespace parvela::listings::col
 
 namespace parvela::listings::floor_class {

@@ -16,13 +16,14 @@ TEST(HtmlText, PercentEncodesAllButUnreservedBytes) {
   EXPECT_EQ(percent_encode("a'&b=c/d?#"), "a%27%26b%3Dc%2Fd%3F%23");
 }
 
-TEST(HtmlText, ScriptJsonCannotEndTheScriptOrOpenAComment) {
-  const nlohmann::json data = {{"text", "</script><script>alert(1)</script><!-- a&b \u2028\u2029"}};
-  const std::string json = script_json(data);
-  EXPECT_EQ(json,
-            "{\"text\":\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\u003c!-- "
-            "a\\u0026b \\u2028\\u2029\"}");
-  EXPECT_EQ(nlohmann::json::parse(json), data);
+TEST(HtmlText, ScriptStringsCannotEndTheScriptOrOpenAComment) {
+  const std::string text = "</script><script>alert(1)</script><!-- a&b \u2028\u2029 \"q\" \\ \n\t\x01 역삼동 ㎡ \u2026";
+  std::string literal;
+  append_script_string(literal, text);
+  EXPECT_EQ(literal,
+            "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\u003c!-- a\\u0026b "
+            "\\u2028\\u2029 \\\"q\\\" \\\\ \\u000a\\u0009\\u0001 역삼동 ㎡ \u2026\"");
+  EXPECT_EQ(nlohmann::json::parse(literal), text);  // JSON reads back the same text
 }
 
 }  // namespace

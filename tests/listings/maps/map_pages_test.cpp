@@ -28,7 +28,8 @@ const std::string register_link =
 
 TEST(MapPopups, SearchPopupAndTooltipPieceByPiece) {
   const table::Table one = rows({listing()});
-  const ListingRow row(one, 0);
+  const ListingColumns columns(one);
+  const ListingRow row(columns, 0);
   EXPECT_EQ(search_popup(row, links, "10.4"),
             std::string(opening) + listing_href + "역삼동 123-4 3층</a><br/>전용 33평<br/>" +
                 "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>NOC 10.4<br/>자주식4대 / 기계식12대" +
@@ -41,7 +42,8 @@ TEST(MapPopups, SearchPopupAndTooltipPieceByPiece) {
 
 TEST(MapPopups, ListingPopupAndTooltipOfTheOtherMaps) {
   const table::Table one = rows({listing()});
-  const ListingRow row(one, 0);
+  const ListingColumns columns(one);
+  const ListingRow row(columns, 0);
   EXPECT_EQ(listing_popup(row, links, "10.4"),
             std::string(opening) + listing_href + "역삼동 123-4 3층</a><br/>전용 33평<br/>" +
                 "보증금 5000만원 / 월세 300만원 / 관리비 50.0만원<br/>NOC 10.4<br/>" + map_link + "<br/>" +
@@ -52,11 +54,13 @@ TEST(MapPopups, ListingPopupAndTooltipOfTheOtherMaps) {
 
 TEST(MapPopups, ShortTextsAndTheYearOfCompletion) {
   const table::Table short_texts = rows({with(listing(), {{col::listing_link, "a"}, {col::approval_date, "199"}})});
-  const ListingRow row(short_texts, 0);
+  const ListingColumns columns(short_texts);
+  const ListingRow row(columns, 0);
   EXPECT_NE(listing_popup(row, links, "1.0").find("articleNo=' target='_blank'>"), std::string::npos);
   EXPECT_NE(search_tooltip(row).find("준공연도 199<br/>"), std::string::npos);
   const table::Table any_value = rows({with(listing(), {{col::approval_date, int64_t{20100501}}})});
-  EXPECT_NE(search_tooltip(ListingRow(any_value, 0)).find("준공연도 2010<br/>"), std::string::npos);
+  const ListingColumns any_value_columns(any_value);
+  EXPECT_NE(search_tooltip(ListingRow(any_value_columns, 0)).find("준공연도 2010<br/>"), std::string::npos);
 }
 
 TEST(MapPopups, ListingTextsStayText) {
@@ -65,7 +69,8 @@ TEST(MapPopups, ListingTextsStayText) {
                                                      {col::deposit, "<!--"},
                                                      {col::listing_link, "xy' onclick='alert(3)"},
                                                      {col::building_code, "1&searchType=X#"}})});
-  const ListingRow row(hostile, 0);
+  const ListingColumns columns(hostile);
+  const ListingRow row(columns, 0);
   const std::string popup = search_popup(row, links, "1.0");
   EXPECT_EQ(popup.find("<script"), std::string::npos);
   EXPECT_EQ(popup.find("<img"), std::string::npos);

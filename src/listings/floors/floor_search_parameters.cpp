@@ -1,0 +1,65 @@
+#include "listings/floors/floor_search_parameters.h"
+
+#include <string_view>
+
+#include "listings/floors/blanks.h"
+#include "table/number_text.h"
+
+namespace parvela::listings {
+namespace {
+
+constexpr double kSquareMetresPerPyeong = 3.3058;
+constexpr std::string_view kFloorListError = "층수는 쉼표로 구분된 숫자여야 합니다.";
+
+int64_t whole_number(const std::string& entry) {
+  if (auto value = table::read_whole_number(without_blanks(entry))) return *value;
+  throw FloorInputError("invalid literal for a whole number: '" + entry + "'");
+}
+
+double decimal_number(const std::string& entry) {
+  if (auto value = table::read_decimal_number(without_blanks(entry))) return *value;
+  throw FloorInputError("could not convert text to a decimal number: '" + entry + "'");
+}
+
+std::optional<std::string> station_of(const std::string& entry) {
+  std::string_view station = without_blanks(entry);
+  if (station.ends_with("역")) station.remove_suffix(std::string_view("역").size());
+  if (station.empty()) return std::nullopt;
+  return std::string(station);
+}
+
+}  // namespace
+
+std::optional<std::vector<int64_t>> parse_floor_list(const std::string& text) {
+  if (without_blanks(text).empty()) return std::nullopt;
+  std::vector<int64_t> floors;
+  std::string_view rest = text;
+  for (;;) {
+    const size_t comma = rest.find(',');
+    const auto floor = table::read_whole_number(without_blanks(rest.substr(0, comma)));
+    if (!floor) throw FloorInputError(std::string(kFloorListError));
+    floors.push_back(*floor);
+    if (comma == std::string_view::npos) return floors;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+FloorSearchParameters read_floor_form(const FloorForm& form) {
+  FloorSearchParameters p;
+  p.min_floors = form.min_floors.empty() ? 1 : whole_number(form.min_floors);
+  p.max_floors = form.max_floors.empty() ? p.min_floors : whole_number(form.max_floors);
+  if (form.target.empty()) throw FloorInputError("목표 면적을 입력하세요.");
+  p.target_total_area = decimal_number(form.target) * kSquareMetresPerPyeong;
+  // The default margin takes 4.5 % of the target, already in m², as 평 once
+  // more; the factor is applied twice on purpose (about 49.2 m² for 100 평).
+  p.area_margin = form.margin.empty() ? (p.target_total_area * 0.045) * kSquareMetresPerPyeong
+                                      : decimal_number(form.margin) * kSquareMetresPerPyeong;
+  p.max_total_price = form.price.empty() ? 99999 : decimal_number(form.price);
+  p.required_floors = parse_floor_list(form.required);
+  p.excluded_floors = parse_floor_list(form.excluded);
+  p.station_name = station_of(form.station);
+  p.must_be_consecutive = form.consecutive;
+  return p;
+}
+
+}  // namespace parvela::listings

@@ -2,7 +2,6 @@
 
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/snapshot.h"
-#include "listings/search/listing_search.h"
 #include "platform/platform.h"
 #include "table/tsv_writer.h"
 
@@ -96,17 +95,6 @@ bool delete_condition(const std::string& entry, const ConditionFolders& folders,
     store.delete_object(company_key(folders.company, snapshot));
   });
   return true;
-}
-
-std::optional<table::Table> load_condition(const std::string& entry, const ListingTables& tables,
-                                           const StreetSelection& street, const FloorTypeSelection& floor_types,
-                                           std::ostream& console) {
-  try {
-    return rows_for_condition_search(tables, ranges_of(parse_condition_name(entry)), street, floor_types);
-  } catch (const std::exception& e) {
-    console << e.what() << '\n';
-    return std::nullopt;
-  }
 }
 
 std::vector<std::string> saved_condition_entries(const fs::path& update_folder) {

@@ -69,6 +69,8 @@ Listing at(const std::string& dong, std::string lot, double floor, double rent) 
 table::Table data_base(const std::vector<Listing>& listings) {
   std::vector<table::Record> records;
   for (const Listing& l : listings) {
+    Value building_code;
+    if (l.building_code) building_code = Value(*l.building_code);
     records.push_back({{ColumnName(col::location), Value(l.location)},
                        {ColumnName(col::lot_number), Value(l.lot)},
                        {ColumnName(col::floor), Value(l.floor)},
@@ -78,7 +80,7 @@ table::Table data_base(const std::vector<Listing>& listings) {
                        {ColumnName(col::rent), Value(l.rent)},
                        {ColumnName(col::maintenance_fee), Value(l.fee)},
                        {ColumnName(col::approval_date), Value(l.approval)},
-                       {ColumnName(col::building_code), l.building_code ? Value(*l.building_code) : Value()},
+                       {ColumnName(col::building_code), building_code},
                        {ColumnName(col::listing_link), Value(l.link)},
                        {ColumnName(col::latitude), Value(l.latitude)},
                        {ColumnName(col::longitude), Value(l.longitude)}});

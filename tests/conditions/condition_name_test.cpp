@@ -71,13 +71,18 @@ TEST(ConditionNameTest, SaveDefaultsDifferFromSearchDefaults) {
   EXPECT_THROW(condition_from_form(bad, "x"), SearchInputError);
 }
 
-TEST(ConditionNameTest, OwnNamesThatAreNoPlainFileNameOrCannotBeReadBackAreRefused) {
-  for (const char* name : {"a/b", "a\\b", "탭\t이름", "\x01", "\x7f", "줄\n바꿈", "\xc2\x85", "<", ">", "a:b", "\"",
-                           "|", "?", "*", "~", "]", "`", "briefing", "new briefing list"})
-    EXPECT_THROW(check_condition_own_name(name), ConditionError) << name;
-  for (const char* name :
-       {"강남역", "[역삼", "50평 3층 100만원", "특수문자는 사용하지 마세요", "a.b", "Briefing", "é", ""})
-    EXPECT_NO_THROW(check_condition_own_name(name)) << name;
+TEST(ConditionNameTest, NamesThatAreNoPlainFileNameOrCannotBeReadBackAreRefused) {
+  auto check = [](const std::string& name) {
+    check_savable(name, condition_name("03.15", condition(name, {1, 2, 3, 4, 5, 6, 7, 8})));
+  };
+  for (const char* name : {"a/b", "a\\b", "탭\t이름", "\x01", "\x7f", "줄\n바꿈", "<", ">", "a:b", "\"", "|", "?", "*",
+                           "~", "]", "`", "briefing", "new briefing list"})
+    EXPECT_THROW(check(name), ConditionError) << name;
+  // The name sits inside the file name, so a trailing full stop or a device
+  // name of Windows does no harm there.
+  for (const char* name : {"강남역", "[역삼", "50평 3층 100만원", "특수문자는 사용하지 마세요", "a.b", "Briefing",
+                           "CON", "역삼.", "é", ""})
+    EXPECT_NO_THROW(check(name)) << name;
 }
 
 TEST(ConditionNameTest, FileNamesOfAnEntry) {

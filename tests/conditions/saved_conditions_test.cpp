@@ -7,7 +7,6 @@
 
 #include "conditions/condition_fixture.h"
 #include "listings/conditions/condition_name.h"
-#include "listings/listing_fixture.h"
 #include "platform/platform.h"
 #include "table/tsv_writer.h"
 
@@ -95,6 +94,8 @@ TEST_F(SaveConditionTest, RefusesBadBoundsAndNamesBeforeWritingAnything) {
     EXPECT_EQ(save(name), std::nullopt);
   EXPECT_TRUE(names_in(folders.update_folder).empty());
   EXPECT_TRUE(store.calls.empty());
+  EXPECT_NE(console.str().find("Cannot save the condition 'a/b': The name holds a path separator\n"), std::string::npos)
+      << console.str();
   std::istringstream printed(console.str());
   std::string line;
   int count = 0;
@@ -170,32 +171,6 @@ TEST_F(DeleteConditionTest, ALocalFileThatCannotBeDeletedKeepsTheEntryAndTheKeys
   EXPECT_FALSE(console.str().empty());
   EXPECT_TRUE(store.calls.empty());
   EXPECT_EQ(store.objects.size(), 2u);
-}
-
-TEST(LoadConditionTest, RunsTheSearchWithTheEntrysRangesAndTheTabsSelections) {
-  auto on = [](std::string link, std::string road, int64_t rent) {
-    fixtures::Listing listing;
-    listing.link = std::move(link);
-    listing.road = std::move(road);
-    listing.rent = rent;
-    return listing;
-  };
-  // 54 평 at 400 만원 and 20 만원 fee; the third lies beyond the fee maximum.
-  ListingTables tables =
-      fixtures::tables_of({on("A1", "이면도로", 400), on("A2", "테헤란로 1", 400), on("A3", "이면도로", 2000)});
-  const std::string entry =
-      briefing_file_name(condition_name("03.15", {"대로변 조건", 100, 1000, 50, 60, -99, 99, 0, 99}));
-  std::ostringstream console;
-  const auto back_street = load_condition(entry, tables, {.back_street = true}, {}, console);
-  ASSERT_TRUE(back_street);
-  EXPECT_EQ(fixtures::column_texts(*back_street, col::listing_link), (std::vector<std::string>{"A1"}));
-  const auto both = load_condition(entry, tables, {.back_street = true, .main_road = true}, {}, console);
-  ASSERT_TRUE(both);
-  EXPECT_EQ(fixtures::column_texts(*both, col::listing_link), (std::vector<std::string>{"A1", "A2"}));
-  EXPECT_EQ(console.str(), "");
-
-  EXPECT_EQ(load_condition("메모briefing.txt", tables, {}, {}, console), std::nullopt);
-  EXPECT_NE(console.str().find("메모briefing.txt"), std::string::npos) << console.str();
 }
 
 TEST_F(ConditionTest, EntriesAreTheBriefingFilesOfTheFolderThenOfItsSubfolders) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "listings/conditions/condition_error.h"
+#include "platform/plain_file_name.h"
 #include "table/number_text.h"
 #include "table/text_utf8.h"
 
@@ -35,16 +36,6 @@ long long whole_piece(const std::string& entry, size_t start, std::string_view s
 
 long long save_bound(const std::string& entry, long long default_value) {
   return entry.empty() ? default_value : read_whole_bound(entry);
-}
-
-// C0 controls, DEL, and the C1 controls U+0080..U+009F (UTF-8 C2 80..C2 9F).
-bool holds_control_character(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -107,15 +98,13 @@ SearchRanges ranges_of(const SavedCondition& c) {
   return r;
 }
 
-void check_condition_own_name(const std::string& et_name) {
-  // The name becomes part of a file name here and in the company folder,
-  // and must come back out of it through the parser.
-  if (holds_control_character(et_name) || et_name.find_first_of("/\\<>:\"|?*") != std::string::npos)
-    throw ConditionError("the condition's name holds a character that a file name cannot hold: '" + et_name + "'");
+void check_savable(const std::string& et_name, const std::string& condition_name) {
+  // The condition name becomes a file name here and in the company folder.
+  if (auto problem = platform::plain_file_name_problem(briefing_file_name(condition_name)))
+    throw ConditionError("Cannot save the condition '" + et_name + "': " + *problem);
   if (et_name.find_first_of("~]`") != std::string::npos || et_name.find("briefing") != std::string::npos)
-    throw ConditionError(
-        "the condition's name holds \"~\", \"]\", \"`\" or \"briefing\", which it could not be read back with: '" +
-        et_name + "'");
+    throw ConditionError("Cannot save the condition '" + et_name +
+                         "': The name holds \"~\", \"]\", \"`\" or the word briefing, so it could not be read back");
 }
 
 std::string briefing_file_name(const std::string& condition_name) {

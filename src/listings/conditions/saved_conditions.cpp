@@ -2,7 +2,6 @@
 
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/snapshot.h"
-#include "listings/search/listing_search.h"
 #include "platform/platform.h"
 #include "table/tsv_writer.h"
 
@@ -29,8 +28,8 @@ std::string write_condition_files(const table::Table& data_base, const RangeEntr
                                   const std::string& et_name, const std::string& today,
                                   const ConditionFolders& folders) {
   const SavedCondition condition = condition_from_form(entries, et_name);
-  check_condition_own_name(et_name);
   const std::string name = condition_name(today, condition);
+  check_savable(et_name, name);
   const table::Table rows = snapshot_rows(matching_rows(data_base, ranges_of(condition)));
   fs::create_directories(folders.update_folder);
   write_snapshot_file(rows, folders.update_folder / platform::utf8_path(name + ".txt"), folders.home_folder);
@@ -98,17 +97,6 @@ bool delete_condition(const std::string& entry, const ConditionFolders& folders,
     store.delete_object(company_key(folders.company, snapshot));
   });
   return true;
-}
-
-std::optional<table::Table> load_condition(const std::string& entry, const ListingTables& tables,
-                                           const StreetSelection& street, const FloorTypeSelection& floor_types,
-                                           std::ostream& console) {
-  try {
-    return rows_for_condition_search(tables, ranges_of(parse_condition_name(entry)), street, floor_types);
-  } catch (const std::exception& e) {
-    console << e.what() << '\n';
-    return std::nullopt;
-  }
 }
 
 std::vector<std::string> saved_condition_entries(const fs::path& update_folder) {

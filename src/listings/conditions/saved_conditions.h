@@ -1,4 +1,4 @@
-// Saving, re-running and deleting a saved condition, and the entries of the
+// Saving and deleting a saved condition, and the entries of the
 // saved-condition list. The operations print their failures on the console:
 // a store failure is printed and the operation goes on, a local failure ends
 // it before the store is touched.
@@ -12,7 +12,6 @@
 
 #include "listings/conditions/condition_folders.h"
 #include "listings/search/search_ranges.h"
-#include "listings/tables/listing_tables.h"
 #include "storage/object_store.h"
 #include "table/table.h"
 
@@ -36,14 +35,6 @@ std::optional<std::string> save_condition(const table::Table& data_base, const R
 // could not be deleted (printed; the store is not touched).
 bool delete_condition(const std::string& entry, const ConditionFolders& folders, storage::ObjectStore& store,
                       std::ostream& console);
-
-// The rows of the search map for the entry's ranges, run with the search
-// tab's current street and floor-type selections (not the condition's own
-// name); nothing after printing the error when the entry does not read back
-// or the search fails.
-std::optional<table::Table> load_condition(const std::string& entry, const ListingTables& tables,
-                                           const StreetSelection& street, const FloorTypeSelection& floor_types,
-                                           std::ostream& console);
 
 // The names of the files whose name holds "briefing.txt", in the update
 // folder and its subfolders: each folder's own files in listing order, then

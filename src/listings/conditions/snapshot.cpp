@@ -1,14 +1,13 @@
 #include "listings/conditions/snapshot.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "listings/conditions/condition_error.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
+#include "storage/staged_file.h"
 #include "table/casts.h"
 #include "table/csv_reader_tokens.h"
 #include "table/reader_header.h"
@@ -61,14 +60,6 @@ Table read_tsv_texts(std::string&& text) {
   return Table(std::move(columns));
 }
 
-std::filesystem::path temporary_file_in(const std::filesystem::path& folder) {
-  std::random_device random;
-  std::uniform_int_distribution<unsigned long long> any;
-  std::ostringstream name;
-  name << ".parvela-snapshot-" << std::hex << any(random) << ".tmp";
-  return folder / name.str();
-}
-
 }  // namespace
 
 Table matching_rows(const Table& data_base, const SearchRanges& ranges) {
@@ -93,13 +84,11 @@ Table read_snapshot_file(const std::filesystem::path& file) {
 
 void write_snapshot_file(const Table& rows, const std::filesystem::path& file,
                          const std::filesystem::path& temporary_folder) {
-  const std::filesystem::path temporary = temporary_file_in(temporary_folder);
   try {
-    table::write_tsv_file(rows, temporary);
-    std::filesystem::rename(temporary, file);
+    storage::StagedFile staged(temporary_folder);
+    table::write_tsv_file(rows, staged.path());
+    staged.commit(file);
   } catch (const std::exception& e) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
     throw ConditionError("cannot write the snapshot file " + platform::path_utf8(file) + ": " + e.what());
   }
 }

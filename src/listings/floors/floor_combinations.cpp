@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "listings/floors/floor_number.h"
 #include "listings/floors/floor_sets.h"
@@ -86,6 +87,34 @@ Building building_of(const table::Group& group, const ListingColumns& columns, s
   return Building(std::move(rows), std::move(floors), real, columns);
 }
 
+// Of the sets on the same floors of a building only the first survives the
+// de-duplication, so later ones need no result row. Floors are told apart
+// by their rank among the building's floors; a building of more than 64
+// distinct floors leaves them all to the de-duplication.
+class FloorSetsSeen {
+ public:
+  explicit FloorSetsSeen(const std::vector<int64_t>& floors) {
+    std::vector<int64_t> distinct = floors;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    usable_ = distinct.size() <= 64;
+    for (int64_t floor : floors)
+      rank_.push_back(static_cast<uint8_t>(std::lower_bound(distinct.begin(), distinct.end(), floor) - distinct.begin()));
+  }
+
+  bool first_time(std::span<const size_t> members) {
+    if (!usable_) return true;
+    uint64_t set = 0;
+    for (size_t m : members) set |= uint64_t{1} << rank_[m];
+    return seen_.insert(set).second;
+  }
+
+ private:
+  std::vector<uint8_t> rank_;
+  bool usable_ = false;
+  std::unordered_set<uint64_t> seen_;
+};
+
 Value floor_value(const Building& building, size_t member) {
   const int64_t floor = building.listings.floors[member];
   return building.real_floors ? Value(static_cast<double>(floor)) : Value(floor);
@@ -140,7 +169,7 @@ Table without_repeated_floor_sets(const Table& result) {
                      {ColumnName(col::lot_number), column_of(result, col::lot_number)},
                      {ColumnName("floors"), std::move(keys).finish()}});
   const Table kept = table::drop_duplicates(keyed, {}, table::Keep::first);
-  // Built from records, the result is labelled by position.
+  // The keyed table is labelled by position.
   const std::vector<size_t> rows(kept.labels().begin(), kept.labels().end());
   return result.take_rows(rows);
 }
@@ -161,13 +190,21 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
   const Table& listings = parameters.station_name ? filtered : data_base;
   const ListingColumns columns(listings);
   std::vector<Record> rows;
+  // Rows are labelled by their place among all accepted sets, skipped ones
+  // included, as the de-duplication of every accepted set would leave them.
+  std::vector<int64_t> labels;
+  int64_t accepted = 0;
   for (const table::Group& group : table::group_by(listings, {ColumnName(col::location), ColumnName(col::lot_number)})) {
     const Building building = building_of(group, columns, console);
     const auto listed = static_cast<int64_t>(building.rows.size());
     if (listed < parameters.min_floors) continue;
     FloorSetSearch search(building.listings, parameters);
+    FloorSetsSeen seen(building.listings.floors);
     const AcceptedSetVisitor add_row = [&](std::span<const size_t> members) {
+      const int64_t label = accepted++;
+      if (!members.empty() && !seen.first_time(members)) return;
       rows.push_back(result_row(group, building, members, columns));
+      labels.push_back(label);
     };
     // Sets larger than the building are empty, whatever the maximum.
     for (int64_t size = parameters.min_floors; size <= std::min(parameters.max_floors, listed); ++size) {
@@ -175,8 +212,9 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
       search.for_each_accepted(static_cast<size_t>(size), add_row);
     }
   }
-  const Table result = table::build_from_records(rows);
-  return result.row_count() == 0 ? result : without_repeated_floor_sets(result);
+  if (rows.empty()) return Table();
+  const Table result(table::build_from_records(rows).columns(), std::move(labels));
+  return without_repeated_floor_sets(result);
 }
 
 }  // namespace parvela::listings

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "listings/floors/floor_number.h"
 #include "listings/floors/floor_sets.h"
 #include "listings/floors/floor_slots.h"
 #include "listings/tables/columns.h"
-#include "table/building.h"
 #include "table/grouping.h"
 #include "table/regex.h"
 #include "table/select.h"
@@ -18,7 +18,6 @@ namespace {
 
 using table::Column;
 using table::ColumnName;
-using table::Record;
 using table::Table;
 using table::Value;
 
@@ -29,29 +28,33 @@ const Column& column_of(const Table& listings, std::string_view name) {
 // The listing columns a slot copies after the floor number, in slot order.
 constexpr std::string_view kSlotCopies[] = {col::exclusive_area, col::contract_area,   col::rent,
                                             col::deposit,        col::maintenance_fee, col::listing_link};
+// The listing columns a result row copies from its first row, in row order.
+constexpr std::string_view kFirstRowCopies[] = {col::road_address, col::latitude,      col::longitude,
+                                                col::station,      col::station_distance, col::brokerage,
+                                                col::approval_date, col::building_code};
+
+template <size_t N>
+std::array<const Column*, N> columns_of(const Table& t, const std::string_view (&names)[N]) {
+  std::array<const Column*, N> out;
+  for (size_t i = 0; i < N; ++i) out[i] = &column_of(t, names[i]);
+  return out;
+}
 
 // The listing columns a result row takes its values from.
 struct ListingColumns {
   explicit ListingColumns(const Table& t)
-      : floor(column_of(t, col::floor)),
+      : location(column_of(t, col::location)),
+        lot(column_of(t, col::lot_number)),
+        floor(column_of(t, col::floor)),
         area(column_of(t, col::exclusive_area)),
         deposit(column_of(t, col::deposit)),
         rent(column_of(t, col::rent)),
         fee(column_of(t, col::maintenance_fee)),
-        road_address(column_of(t, col::road_address)),
-        latitude(column_of(t, col::latitude)),
-        longitude(column_of(t, col::longitude)),
-        station(column_of(t, col::station)),
-        distance(column_of(t, col::station_distance)),
-        brokerage(column_of(t, col::brokerage)),
-        approval_date(column_of(t, col::approval_date)),
-        building_code(column_of(t, col::building_code)) {
-    for (size_t f = 0; f < std::size(kSlotCopies); ++f) slot_copies[f] = &column_of(t, kSlotCopies[f]);
-  }
+        first_row_copies(columns_of(t, kFirstRowCopies)),
+        slot_copies(columns_of(t, kSlotCopies)) {}
 
-  const Column &floor, &area, &deposit, &rent, &fee;
-  const Column &road_address, &latitude, &longitude, &station, &distance, &brokerage, &approval_date,
-      &building_code;
+  const Column &location, &lot, &floor, &area, &deposit, &rent, &fee;
+  std::array<const Column*, std::size(kFirstRowCopies)> first_row_copies;
   std::array<const Column*, std::size(kSlotCopies)> slot_copies;
 };
 
@@ -86,50 +89,131 @@ Building building_of(const table::Group& group, const ListingColumns& columns, s
   return Building(std::move(rows), std::move(floors), real, columns);
 }
 
-Value floor_value(const Building& building, size_t member) {
-  const int64_t floor = building.listings.floors[member];
-  return building.real_floors ? Value(static_cast<double>(floor)) : Value(floor);
-}
-
-void append_slots(Record& row, const Building& building, std::span<const size_t> members,
-                  const ListingColumns& columns) {
-  std::vector<size_t> by_floor(members.begin(), members.end());
-  std::sort(by_floor.begin(), by_floor.end(),
-            [&](size_t a, size_t b) { return building.listings.floors[a] < building.listings.floors[b]; });
-  for (size_t k = 0; k < by_floor.size(); ++k) {
-    const size_t listing = building.rows[by_floor[k]];
-    row.emplace_back(slot_name(k + 1, col::floor_count), floor_value(building, by_floor[k]));
-    for (size_t f = 0; f < std::size(kSlotCopies); ++f)
-      row.emplace_back(slot_name(k + 1, kSlotCopies[f]), Value(columns.slot_copies[f]->cell(listing)));
+// Of the sets on the same floors of a building only the first survives the
+// de-duplication, so later ones need no result row. Floors are told apart
+// by their rank among the building's floors; a building of more than 64
+// distinct floors leaves them all to the de-duplication.
+class FloorSetsSeen {
+ public:
+  explicit FloorSetsSeen(const std::vector<int64_t>& floors) {
+    std::vector<int64_t> distinct = floors;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    usable_ = distinct.size() <= 64;
+    for (int64_t floor : floors)
+      rank_.push_back(static_cast<uint8_t>(std::lower_bound(distinct.begin(), distinct.end(), floor) - distinct.begin()));
   }
-}
 
-Record result_row(const table::Group& group, const Building& building, std::span<const size_t> members,
-                  const ListingColumns& columns) {
-  if (members.empty()) throw std::runtime_error("an empty floor set has no first listing");
-  const size_t first = building.rows[members.front()];
-  const BuildingListings& values = building.listings;
-  const auto cell = [first](const Column& column) { return Value(column.cell(first)); };
-  Record row{
-      {ColumnName(col::location), group.key[0]},
-      {ColumnName(col::lot_number), group.key[1]},
-      {ColumnName(col::road_address), cell(columns.road_address)},
-      {ColumnName(col::latitude), cell(columns.latitude)},
-      {ColumnName(col::longitude), cell(columns.longitude)},
-      {ColumnName(col::total_exclusive_area), set_total(values.area, members).value(values.area.whole())},
-      {ColumnName(col::total_rent), set_total(values.rent, members).value(values.rent.whole())},
-      {ColumnName(col::total_deposit), set_total(building.deposit, members).value(building.deposit.whole())},
-      {ColumnName(col::total_maintenance_fee), set_total(values.fee, members).value(values.fee.whole())},
-      {ColumnName(col::floor_count), Value(static_cast<int64_t>(members.size()))},
-      {ColumnName(col::nearby_station), cell(columns.station)},
-      {ColumnName(col::distance_to_station), cell(columns.distance)},
-      {ColumnName(col::brokerage), cell(columns.brokerage)},
-      {ColumnName(col::approval_date), cell(columns.approval_date)},
-      {ColumnName(col::building_code), cell(columns.building_code)},
+  bool first_time(std::span<const size_t> members) {
+    if (!usable_) return true;
+    uint64_t set = 0;
+    for (size_t m : members) set |= uint64_t{1} << rank_[m];
+    return seen_.insert(set).second;
+  }
+
+ private:
+  std::vector<uint8_t> rank_;
+  bool usable_ = false;
+  std::unordered_set<uint64_t> seen_;
+};
+
+// The result table, built column by column as sets are accepted. It is the
+// table built from the result rows as records: the fixed fields, then the
+// fields of slot 1, 2, … in the order they first appear (a row lists its
+// slots in ascending order), a missing cell where a row lacks a slot. Cells
+// copied from the listing table share its texts.
+class ResultTable {
+ public:
+  explicit ResultTable(const ListingColumns& columns) : columns_(columns) {
+    for (size_t f = 0; f < copied_.size(); ++f) copied_[f].share_chunks_of(*columns.first_row_copies[f]);
+    location_.share_chunks_of(columns.location);
+    lot_.share_chunks_of(columns.lot);
+  }
+
+  void add(const table::Group& group, const Building& building, std::span<const size_t> members, int64_t label) {
+    if (members.empty()) throw std::runtime_error("an empty floor set has no first listing");
+    const size_t first = building.rows[members.front()];
+    location_.append_shared(columns_.location.cell(group.rows.front()));
+    lot_.append_shared(columns_.lot.cell(group.rows.front()));
+    for (size_t f = 0; f < copied_.size(); ++f) copied_[f].append_shared(columns_.first_row_copies[f]->cell(first));
+    const BuildingListings& values = building.listings;
+    totals_[0].append(set_total(values.area, members).value(values.area.whole()));
+    totals_[1].append(set_total(values.rent, members).value(values.rent.whole()));
+    totals_[2].append(set_total(building.deposit, members).value(building.deposit.whole()));
+    totals_[3].append(set_total(values.fee, members).value(values.fee.whole()));
+    sizes_.push_back(static_cast<int64_t>(members.size()));
+    add_slots(building, members);
+    labels_.push_back(label);
+  }
+
+  Table finish() && {
+    std::vector<table::NamedColumn> out;
+    const auto put = [&out](std::string_view name, table::ColumnBuilder& b) {
+      out.push_back({ColumnName(name), std::move(b).finish()});
+    };
+    put(col::location, location_);
+    put(col::lot_number, lot_);
+    for (size_t f = 0; f < 3; ++f) put(kFixedNames[f + 2], copied_[f]);
+    for (size_t t = 0; t < totals_.size(); ++t) put(kFixedNames[t + 5], totals_[t]);
+    out.push_back({ColumnName(col::floor_count), table::Column::integers(std::move(sizes_))});
+    for (size_t f = 3; f < copied_.size(); ++f) put(kFixedNames[f + 7], copied_[f]);
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      put(slot_name(k + 1, col::floor_count), slots_[k].floor);
+      for (size_t f = 0; f < std::size(kSlotCopies); ++f) put(slot_name(k + 1, kSlotCopies[f]), slots_[k].copies[f]);
+    }
+    return Table(std::move(out), std::move(labels_));
+  }
+
+ private:
+  // The first row's fields in their order, around the totals and the size.
+  static constexpr std::string_view kFixedNames[] = {
+      col::location,      col::lot_number,          col::road_address, col::latitude,
+      col::longitude,     col::total_exclusive_area, col::total_rent,  col::total_deposit,
+      col::total_maintenance_fee, col::floor_count, col::nearby_station, col::distance_to_station,
+      col::brokerage,     col::approval_date,       col::building_code};
+
+  struct Slot {
+    table::ColumnBuilder floor;
+    std::array<table::ColumnBuilder, std::size(kSlotCopies)> copies;
   };
-  append_slots(row, building, members, columns);
-  return row;
-}
+
+  Slot& slot(size_t k) {
+    while (slots_.size() <= k) {
+      Slot& added = slots_.emplace_back();
+      for (size_t f = 0; f < std::size(kSlotCopies); ++f) added.copies[f].share_chunks_of(*columns_.slot_copies[f]);
+      for (size_t r = 0; r < labels_.size(); ++r) {
+        added.floor.append_missing();
+        for (auto& copy : added.copies) copy.append_missing();
+      }
+    }
+    return slots_[k];
+  }
+
+  void add_slots(const Building& building, std::span<const size_t> members) {
+    std::vector<size_t> by_floor(members.begin(), members.end());
+    const auto& floors = building.listings.floors;
+    std::sort(by_floor.begin(), by_floor.end(), [&](size_t a, size_t b) { return floors[a] < floors[b]; });
+    for (size_t k = 0; k < by_floor.size(); ++k) {
+      Slot& s = slot(k);
+      const int64_t floor = floors[by_floor[k]];
+      building.real_floors ? s.floor.append_real(static_cast<double>(floor)) : s.floor.append_integer(floor);
+      for (size_t f = 0; f < std::size(kSlotCopies); ++f)
+        s.copies[f].append_shared(columns_.slot_copies[f]->cell(building.rows[by_floor[k]]));
+    }
+    for (size_t k = by_floor.size(); k < slots_.size(); ++k) {
+      slots_[k].floor.append_missing();
+      for (auto& copy : slots_[k].copies) copy.append_missing();
+    }
+  }
+
+  const ListingColumns& columns_;
+  table::ColumnBuilder location_, lot_;
+  std::array<table::ColumnBuilder, std::size(kFirstRowCopies)> copied_;
+  std::array<table::ColumnBuilder, 4> totals_;
+  std::vector<int64_t> sizes_;
+  std::vector<Slot> slots_;
+  std::vector<int64_t> labels_;
+};
 
 // Of the rows of one building on the same floors, the first.
 Table without_repeated_floor_sets(const Table& result) {
@@ -140,7 +224,7 @@ Table without_repeated_floor_sets(const Table& result) {
                      {ColumnName(col::lot_number), column_of(result, col::lot_number)},
                      {ColumnName("floors"), std::move(keys).finish()}});
   const Table kept = table::drop_duplicates(keyed, {}, table::Keep::first);
-  // Built from records, the result is labelled by position.
+  // The keyed table is labelled by position.
   const std::vector<size_t> rows(kept.labels().begin(), kept.labels().end());
   return result.take_rows(rows);
 }
@@ -160,14 +244,19 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
   }
   const Table& listings = parameters.station_name ? filtered : data_base;
   const ListingColumns columns(listings);
-  std::vector<Record> rows;
+  ResultTable result(columns);
+  // Rows are labelled by their place among all accepted sets, skipped ones
+  // included, as the de-duplication of every accepted set would leave them.
+  int64_t accepted = 0;
   for (const table::Group& group : table::group_by(listings, {ColumnName(col::location), ColumnName(col::lot_number)})) {
     const Building building = building_of(group, columns, console);
     const auto listed = static_cast<int64_t>(building.rows.size());
     if (listed < parameters.min_floors) continue;
     FloorSetSearch search(building.listings, parameters);
+    FloorSetsSeen seen(building.listings.floors);
     const AcceptedSetVisitor add_row = [&](std::span<const size_t> members) {
-      rows.push_back(result_row(group, building, members, columns));
+      const int64_t label = accepted++;
+      if (members.empty() || seen.first_time(members)) result.add(group, building, members, label);
     };
     // Sets larger than the building are empty, whatever the maximum.
     for (int64_t size = parameters.min_floors; size <= std::min(parameters.max_floors, listed); ++size) {
@@ -175,8 +264,8 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
       search.for_each_accepted(static_cast<size_t>(size), add_row);
     }
   }
-  const Table result = table::build_from_records(rows);
-  return result.row_count() == 0 ? result : without_repeated_floor_sets(result);
+  if (accepted == 0) return Table();
+  return without_repeated_floor_sets(std::move(result).finish());
 }
 
 }  // namespace parvela::listings

@@ -17,6 +17,7 @@
 #include "dev_server.h"
 #include "password_hash.h"
 #include "platform/platform.h"
+#include "terminal_echo.h"
 
 namespace {
 
@@ -77,7 +78,14 @@ std::optional<DevServerConfig> parse_options(int argc, char** argv) {
 
 int hash_password_from_input() {
   std::string password;
-  if (!std::getline(std::cin, password)) {
+  bool read = false;
+  {
+    const parvela::devserver::HiddenTyping hidden;
+    if (hidden.active()) std::cerr << "Password: " << std::flush;
+    read = static_cast<bool>(std::getline(std::cin, password));
+    if (hidden.active()) std::cerr << '\n';  // the typed Enter was not echoed either
+  }
+  if (!read) {
     std::cerr << "parvela-devserver: no password on standard input\n";
     return 1;
   }

@@ -40,16 +40,8 @@ int main(int argc, char** argv) {
     });
   };
 
-  parvela::ProgramSettings program_settings;
-  program_settings.store.endpoint = settings::s3_endpoint;
-  program_settings.store.bucket = settings::bucket;
-  program_settings.store.region = settings::s3_region;
-  program_settings.store.ca_bundle = settings::ca_bundle;
-  program_settings.links = {std::string(settings::listings_portal), std::string(settings::map_service),
-                            std::string(settings::building_register)};
-  program_settings.tiles = settings::map_tiles;
   const auto launch = [&](const parvela::UserRecord& user_info) {
-    parvela::launch_main_program(user_info, ui, program_settings);
+    parvela::launch_main_program(user_info, ui);
   };
   parvela::LoginWindow login(ui, authenticate, std::string(settings::signup_page),
                              [&](const parvela::UserRecord& user_info) {

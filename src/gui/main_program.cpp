@@ -7,6 +7,7 @@
 
 #include "gui/loader.h"
 #include "gui/main_window.h"
+#include "listings/maps/map_pages.h"
 #include "platform/platform.h"
 #include "storage/bucket_file.h"
 #include "storage/s3_manager.h"
@@ -14,7 +15,7 @@
 namespace parvela {
 namespace {
 
-MainContext main_context(const LoadedData& loaded_data, const ProgramSettings& settings) {
+MainContext main_context(const LoadedData& loaded_data) {
   const DataRecord& data = *loaded_data.data;
   storage::S3Manager& manager = *data.s3_manager;
   MainContext context;
@@ -27,18 +28,19 @@ MainContext main_context(const LoadedData& loaded_data, const ProgramSettings& s
   context.home_folder = manager.home_dir();
   context.company = loaded_data.user_info.value("COMPANY", std::string());
   context.today = platform::local_time_text("%m.%d");
-  context.links = settings.links;
-  context.tiles = settings.tiles;
+  const listings::maps::MapSettings maps = listings::maps::built_in_map_settings(context.home_folder, context.today);
+  context.links = maps.links;
+  context.tiles = maps.tiles;
   return context;
 }
 
 }  // namespace
 
-void launch_main_program(const UserRecord& user_info, UiServices& ui, const ProgramSettings& settings) {
+void launch_main_program(const UserRecord& user_info, UiServices& ui) {
   std::unique_ptr<MainWindow> main_window;
   LoaderSteps steps;
-  steps.connect_storage = [&settings](const UserRecord& user) {
-    auto manager = std::make_shared<storage::S3Manager>(user, settings.store, std::cout);
+  steps.connect_storage = [](const UserRecord& user) {
+    auto manager = std::make_shared<storage::S3Manager>(user, storage::configured_s3_settings(), std::cout);
     manager->sync_files();
     return manager;
   };
@@ -54,7 +56,7 @@ void launch_main_program(const UserRecord& user_info, UiServices& ui, const Prog
       ui.show_message(MessageKind::error, "오류", "사용자 정보가 없습니다.");
       return;
     }
-    main_window = std::make_unique<MainWindow>(ui, std::cout, main_context(loaded_data, settings));
+    main_window = std::make_unique<MainWindow>(ui, std::cout, main_context(loaded_data));
     main_window->build(window);
   };
   StartupLoader loader(ui, std::move(steps));

@@ -38,6 +38,8 @@ ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entri
   set_width_in_characters(SSL_Box, 35);
   set_height_in_lines(SSL_Box, 15);
   grid->addWidget(padded(SSL_Box, 10, 1), 13, 0, 5, 5);
+  grid->setRowStretch(18, 1);
+  grid->setColumnStretch(5, 1);
   for (const std::string& entry : entries) append_entry(entry);
   // A double-click selects the entry under the pointer before `load` reads it.
   QObject::connect(SSL_Box, &QListWidget::itemDoubleClicked, tab, [load = handlers.load](QListWidgetItem* item) {

@@ -40,6 +40,14 @@ class CloseRequest : public QObject {
   MainWindow& main_;
 };
 
+// The notebook asks for 1400 x 690; the window keeps its fixed size and
+// shows the notebook within it.
+class Notebook : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+  QSize sizeHint() const override { return {1400, 690}; }
+};
+
 listings::maps::MapSettings map_settings(const MainContext& context) {
   return {context.links, context.tiles, context.home_folder, context.today};
 }
@@ -56,10 +64,7 @@ void MainWindow::build(QWidget* window) {
   window->setWindowTitle(QStringLiteral("매물 검색"));
   window->setFixedSize(270, 340);
 
-  notebook_ = new QTabWidget(window);
-  // The notebook asks for 1400 x 690; the window keeps its fixed size and
-  // shows the notebook within it.
-  notebook_->setMinimumSize(1400, 690);
+  notebook_ = new Notebook(window);
   auto* layout = static_cast<QVBoxLayout*>(window->layout());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(notebook_);

@@ -67,8 +67,11 @@ QListWidget* selection_list(QWidget* parent, const QStringList& items) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   list->addItems(items);
+  // Like a list box of 6 characters and 3 lines: a longer item is cut off.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   set_width_in_characters(list, 6);
-  set_height_in_lines(list, 3);
+  list->setFixedHeight(list->sizeHintForRow(0) * 3 + 2 * list->frameWidth());
   return list;
 }
 
@@ -133,6 +136,10 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
   grid->addWidget(padded(new QLabel(QStringLiteral(" 저장명"), tab), 0, 1), 6, 1, Qt::AlignCenter);
   grid->addWidget(padded(e_name, 10, 10), 6, 1, 1, 10, Qt::AlignCenter);
   grid->setRowMinimumHeight(7, 0);
+  // The form keeps its natural size at the top left; the room left over
+  // goes past the last row and column.
+  grid->setRowStretch(9, 1);
+  grid->setColumnStretch(11, 1);
   grid->addWidget(padded(form_button(QStringLiteral("검색"), tab, handlers.mapping), 1, 20), 8, 1, 1, 3,
                   Qt::AlignCenter);
   grid->addWidget(padded(form_button(QStringLiteral("초기화"), tab, [this] { clear(); }), 1, 20), 8, 2, 1, 3,

@@ -18,6 +18,7 @@ multiarch=/usr/include/$(gcc -print-multiarch)
 rm -rf "$headers"
 mkdir -p "$headers/openssl"
 ln -s /usr/include/nlohmann "$headers/nlohmann"
+ln -s /usr/include/CLI "$headers/CLI"
 ln -s "$multiarch/curl" "$headers/curl"
 for header in pcre2.h libdeflate.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp; do
   ln -s "/usr/include/$header" "$headers/$header"

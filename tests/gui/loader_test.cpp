@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+#include "gui/qt_ui_services.h"
 #include "support/scripted_ui.h"
 
 namespace parvela {
@@ -101,6 +104,28 @@ TEST(LoaderTest, AFailedDataTaskShowsItsErrorAndStalls) {
   const QString last = r.loader->status_label()->text();
   EXPECT_TRUE(last == QStringLiteral("데이터베이스 로딩 중...") || last == QStringLiteral("라이브러리 로딩 완료"))
       << last.toStdString();
+}
+
+// The program's own UI services end the process; a death test runs it in a
+// child process of its own.
+TEST(LoaderDeathTest, ClosingTheStatusWindowWhileTheTasksRunEndsTheProgramWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QtUiServices ui;
+        LoaderSteps steps;
+        steps.connect_storage = [](const UserRecord&) -> std::shared_ptr<storage::S3Manager> {
+          for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));  // a data task that never ends
+        };
+        steps.load_tables = [](const std::shared_ptr<storage::S3Manager>&) { return listings::ListingTables{}; };
+        steps.execute_main_program = [](LoadedData&, QWidget*) { std::_Exit(3); };
+        StartupLoader loader(ui, std::move(steps));
+        loader.start(UserRecord::object());
+        process_events_for(50);
+        loader.window()->close();
+        std::_Exit(4);  // not reached: closing ends the program
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

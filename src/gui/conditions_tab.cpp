@@ -8,20 +8,6 @@
 #include "gui/widget_layout.h"
 
 namespace parvela {
-namespace {
-
-QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler) {
-  auto* button = new QPushButton(text, parent);
-  set_width_in_characters(button, 6);
-  set_height_in_lines(button, 2);
-  QObject::connect(button, &QPushButton::clicked, parent, [handler] {
-    if (handler) handler();
-  });
-  return button;
-}
-
-}  // namespace
-
 ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entries,
                              ConditionsTabHandlers handlers) {
   auto* grid = new QGridLayout(tab);

@@ -75,16 +75,6 @@ QListWidget* selection_list(QWidget* parent, const QStringList& items) {
   return list;
 }
 
-QPushButton* form_button(const QString& text, QWidget* parent, const std::function<void()>& handler) {
-  auto* button = new QPushButton(text, parent);
-  set_width_in_characters(button, 6);
-  set_height_in_lines(button, 2);
-  QObject::connect(button, &QPushButton::clicked, parent, [handler] {
-    if (handler) handler();
-  });
-  return button;
-}
-
 std::string text_of(const QLineEdit* entry) { return entry->text().toStdString(); }
 
 }  // namespace
@@ -140,11 +130,11 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
   // goes past the last row and column.
   grid->setRowStretch(9, 1);
   grid->setColumnStretch(11, 1);
-  grid->addWidget(padded(form_button(QStringLiteral("검색"), tab, handlers.mapping), 1, 20), 8, 1, 1, 3,
+  grid->addWidget(padded(tab_button(QStringLiteral("검색"), tab, handlers.mapping), 1, 20), 8, 1, 1, 3,
                   Qt::AlignCenter);
-  grid->addWidget(padded(form_button(QStringLiteral("초기화"), tab, [this] { clear(); }), 1, 20), 8, 2, 1, 3,
+  grid->addWidget(padded(tab_button(QStringLiteral("초기화"), tab, [this] { clear(); }), 1, 20), 8, 2, 1, 3,
                   Qt::AlignCenter);
-  grid->addWidget(padded(form_button(QStringLiteral("조건저장"), tab, handlers.save), 50, 20), 8, 4, 1, 3,
+  grid->addWidget(padded(tab_button(QStringLiteral("조건저장"), tab, handlers.save), 50, 20), 8, 4, 1, 3,
                   Qt::AlignCenter);
 
   insert_text(e_noc_min, "3");

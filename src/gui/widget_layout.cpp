@@ -1,6 +1,7 @@
 #include "gui/widget_layout.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 namespace parvela {
@@ -12,6 +13,16 @@ void set_width_in_characters(QWidget* widget, int characters) {
 
 void set_height_in_lines(QWidget* widget, int lines) {
   widget->setFixedHeight(widget->fontMetrics().lineSpacing() * lines + 10);
+}
+
+QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler) {
+  auto* button = new QPushButton(text, parent);
+  set_width_in_characters(button, 6);
+  set_height_in_lines(button, 2);
+  QObject::connect(button, &QPushButton::clicked, parent, [handler] {
+    if (handler) handler();
+  });
+  return button;
 }
 
 QWidget* padded(QWidget* widget, int horizontal, int vertical) {

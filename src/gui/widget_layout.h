@@ -2,6 +2,10 @@
 // are specified: sizes in characters and lines, and padding around a widget.
 #pragma once
 
+#include <functional>
+
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace parvela {
@@ -10,6 +14,9 @@ namespace parvela {
 void set_width_in_characters(QWidget* widget, int characters);
 // Fixes the height to `lines` lines of the widget's font.
 void set_height_in_lines(QWidget* widget, int lines);
+// A button of 6 characters by 2 lines, as the tabs' buttons are, that runs
+// `handler` when it is set.
+QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler);
 // A container holding `widget` with `horizontal` / `vertical` pixels of
 // space on each side.
 QWidget* padded(QWidget* widget, int horizontal, int vertical);

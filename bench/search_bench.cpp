@@ -239,6 +239,7 @@ const ListingTables& day_of_data() {
     t.detail_database = description_table(rng, t.data_base);
     t.CEL = estimate_table(rng, all, building_of, t.data_base);
     t.park_database = parking_table(rng, all);
+    index_for_searches(t);
     return t;
   }();
   return tables;

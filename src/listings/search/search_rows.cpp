@@ -93,10 +93,10 @@ Table search_rows(const ListingTables& tables, const SearchRanges& ranges, const
   // left columns, so they turn into text before the join multiplies rows.
   for (std::string_view amount : {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area})
     transform(rows, amount, table::to_text);
-  rows = table::left_join(rows, tables.CEL);
+  rows = table::left_join(rows, tables.CEL, tables.CEL_index);
   transform(rows, col::first_upload, table::parse_dates);
   transform(rows, col::floor, table::to_text);
-  return table::select_columns(rows, search_row_columns());
+  return table::select_columns(std::move(rows), search_row_columns());
 }
 
 }  // namespace parvela::listings

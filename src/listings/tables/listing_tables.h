@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "table/join_index.h"
 #include "table/table.h"
 
 namespace parvela::listings {
@@ -18,6 +19,11 @@ struct ListingTables {
   table::Table park_database;
   table::Table CEL;
   table::Table data_base;
+  // CEL and park_database indexed on the columns the search rows are joined
+  // with them on, so a search does not index them again. Tables put together
+  // without index_for_searches have none and are indexed by each join.
+  table::JoinIndex CEL_index;
+  table::JoinIndex park_index;
 };
 
 // Reads one data file of the bucket into a table, writing its console lines
@@ -31,8 +37,14 @@ using BucketReader = std::function<table::Table(const std::string& key, std::ost
 // side by side.
 ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console);
 
+// Makes CEL_index and park_index of the tables as they are (load_listing_tables
+// does); the tables must not change afterwards.
+void index_for_searches(ListingTables& tables);
+
 // The rows joined with the parking table, with 자주식주차 and 기계식주차
 // added (0 where a count is missing); rows labelled 0..n-1.
 table::Table add_parking_counts(const table::Table& rows, const table::Table& park_database);
+// The same with park_database of `tables` and its index.
+table::Table add_parking_counts(const table::Table& rows, const ListingTables& tables);
 
 }  // namespace parvela::listings

@@ -1,5 +1,7 @@
 #include "listings/maps/html_text.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace parvela::listings::maps {
@@ -40,25 +42,33 @@ std::string percent_encode(std::string_view text) {
 
 std::string script_json(const nlohmann::json& data) {
   const std::string json = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string_view text = json;
   std::string out;
-  out.reserve(json.size());
-  for (size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (c == '<') {
+  out.reserve(json.size() + json.size() / 8);
+  // Plain runs go in whole; only the bytes that may start an escape are looked at.
+  const auto may_escape = [](char c) { return c == '<' || c == '>' || c == '&' || c == '\xE2'; };
+  for (auto at = text.begin(); at != text.end();) {
+    const auto special = std::find_if(at, text.end(), may_escape);
+    out.append(at, special);
+    if (special == text.end()) break;
+    const std::string_view rest(special, text.end());
+    size_t taken = 1;
+    if (rest[0] == '<') {
       out += "\\u003c";
-    } else if (c == '>') {
+    } else if (rest[0] == '>') {
       out += "\\u003e";
-    } else if (c == '&') {
+    } else if (rest[0] == '&') {
       out += "\\u0026";
-    } else if (json.compare(i, 3, "\xE2\x80\xA8") == 0) {
+    } else if (rest.starts_with("\xE2\x80\xA8")) {
       out += "\\u2028";
-      i += 2;
-    } else if (json.compare(i, 3, "\xE2\x80\xA9") == 0) {
+      taken = 3;
+    } else if (rest.starts_with("\xE2\x80\xA9")) {
       out += "\\u2029";
-      i += 2;
+      taken = 3;
     } else {
-      out += c;
+      out += rest[0];
     }
+    at = special + static_cast<std::ptrdiff_t>(taken);
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "table/text_form.h"
 
+#include <type_traits>
+
 #include "table/number_text.h"
 
 namespace parvela::table {
@@ -16,7 +18,30 @@ std::string cell_text(const Cell& cell) {
   return "nan";
 }
 
+namespace {
+
+// Number texts are ASCII, so they go straight into a store of their own.
+template <typename Number>
+Column number_texts(std::span<const Number> numbers) {
+  std::vector<Cell> cells;
+  cells.reserve(numbers.size());
+  TextStore store;
+  NumberBuffer buffer;
+  for (Number v : numbers) {
+    if constexpr (std::is_same_v<Number, int64_t>) {
+      cells.push_back(Cell::of_text(store.add(integer_text(v, buffer))));
+    } else {
+      cells.push_back(Cell::of_text(store.add(real_text(v, buffer))));
+    }
+  }
+  return Column::mixed(std::move(cells), store.chunks(), Utf8::valid);
+}
+
+}  // namespace
+
 Column to_text(const Column& column) {
+  if (column.kind() == ColumnKind::integer) return number_texts(column.integer_values());
+  if (column.kind() == ColumnKind::real) return number_texts(column.real_values());
   ColumnBuilder builder(column.size());
   builder.start_as(ColumnKind::mixed);
   builder.share_chunks_of(column);

@@ -17,7 +17,7 @@ uint64_t mix_code(uint64_t h, uint32_t code) {
 }
 
 // Cells looked ahead while encoding: a dictionary of many keys is larger
-// than the cache.
+// than the cache, and the texts of a taken column lie scattered.
 constexpr size_t kLookAhead = 16;
 
 }  // namespace
@@ -80,7 +80,10 @@ void RowKeys::encode(std::span<const Column* const> columns, size_t first,
   std::vector<uint64_t> cell_hashes(rows);
   for (size_t k = 0; k < width_; ++k) {
     const Column& column = *columns[k];
-    for (size_t r = 0; r < rows; ++r) cell_hashes[r] = key_hash(column.cell(first + r));
+    for (size_t r = 0; r < rows; ++r) {
+      if (r + kLookAhead < rows) prefetch_text(column.cell(first + r + kLookAhead));
+      cell_hashes[r] = key_hash(column.cell(first + r));
+    }
     for (size_t r = 0; r < rows; ++r) {
       if (r + kLookAhead < rows) dictionaries[k].prefetch(cell_hashes[r + kLookAhead]);
       const uint32_t code = code_of(k, column.cell(first + r), cell_hashes[r]);

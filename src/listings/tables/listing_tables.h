@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "table/join_index.h"
 #include "table/table.h"
@@ -24,7 +25,15 @@ struct ListingTables {
   // without index_for_searches have none and are indexed by each join.
   table::JoinIndex CEL_index;
   table::JoinIndex park_index;
+  // For each listing of data_base, the earliest equal to it in
+  // duplicate_listing_key() (table::first_of_kind).
+  std::vector<size_t> data_base_first_of_kind;
 };
+
+// Listings that differ only in their address still count as one: the
+// duplicates the portal shows for one space advertised in several buildings
+// agree in 월세, 해당층, 사용승인일 and 건축면적.
+const std::vector<table::ColumnName>& duplicate_listing_key();
 
 // Reads one data file of the bucket into a table, writing its console lines
 // to `console` (read_bucket_file of the storage manager, or of a folder laid
@@ -37,8 +46,8 @@ using BucketReader = std::function<table::Table(const std::string& key, std::ost
 // side by side.
 ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console);
 
-// Makes CEL_index and park_index of the tables as they are (load_listing_tables
-// does); the tables must not change afterwards.
+// Makes CEL_index, park_index and data_base_first_of_kind of the tables as
+// they are (load_listing_tables does); the tables must not change afterwards.
 void index_for_searches(ListingTables& tables);
 
 // The rows joined with the parking table, with 자주식주차 and 기계식주차

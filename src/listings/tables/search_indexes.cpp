@@ -4,6 +4,8 @@
 // indexed on the others, as a join would be.
 #include <vector>
 
+#include "table/select.h"
+
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
 
@@ -19,9 +21,15 @@ table::JoinIndex index_on(const table::Table& table, std::initializer_list<std::
 
 }  // namespace
 
+const std::vector<table::ColumnName>& duplicate_listing_key() {
+  static const std::vector<table::ColumnName> key{col::rent, col::floor, col::approval_date, col::footprint};
+  return key;
+}
+
 void index_for_searches(ListingTables& tables) {
   tables.CEL_index = index_on(tables.CEL, {col::location, col::lot_number, col::floor});
   tables.park_index = index_on(tables.park_database, {col::location, col::lot_number});
+  tables.data_base_first_of_kind = table::first_of_kind(tables.data_base, duplicate_listing_key());
 }
 
 }  // namespace parvela::listings

@@ -6,6 +6,7 @@
 
 #include "listing_fixture.h"
 #include "listings/search/search_rows.h"
+#include "table/concatenate.h"
 #include "table_builders.h"
 
 namespace parvela::listings {
@@ -196,16 +197,7 @@ TEST(ListingSearchTest, TablesIndexedForSearchesGiveTheRowsOfTablesWithoutIndexe
                                              {.link = "other floor", .floor = 4},
                                              {.link = "again", .rent = 500}},
                                             {{.text = "역세권 코너", .link = "d"}});
-  plain.CEL = table::build_from_records({{{col::location, "역삼동"},
-                                          {col::lot_number, "1-1"},
-                                          {col::floor, 3},
-                                          {col::first_upload, "2024-03-01"},
-                                          {col::estimated_contract, "x"}},
-                                         {{col::location, "역삼동"},
-                                          {col::lot_number, "1-1"},
-                                          {col::floor, 3},
-                                          {col::first_upload, "2024-04-02"},
-                                          {col::estimated_contract, table::Value()}}});
+  plain.CEL = table::concatenate({plain.CEL, plain.CEL}, table::Labels::renumber);  // two estimates of one floor
   ListingTables indexed = plain;
   index_for_searches(indexed);
   // Indexes of tables of other sizes are not used, or refused by the join.

@@ -43,20 +43,28 @@ html, body, #map { height: 100%; margin: 0; }
          border-radius: 50%; text-align: center; font-weight: bold; font-family: sans-serif; }
 )css";
 
-nlohmann::json page_data(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles) {
+// Built field by field, with the texts moved in: a page holds thousands of
+// markers, and initializer lists would copy every popup.
+nlohmann::json marker_data(MapMarker& m) {
+  nlohmann::json badge = nlohmann::json::object();
+  badge["number"] = std::move(m.badge.number);
+  badge["text_colour"] = std::move(m.badge.text_colour);
+  badge["background"] = std::move(m.badge.background);
+  badge["size"] = m.badge.size;
+  badge["inner_style"] = std::move(m.badge.inner_style);
+  nlohmann::json entry = nlohmann::json::object();
+  entry["lat"] = m.latitude;
+  entry["lng"] = m.longitude;
+  entry["popup"] = std::move(m.popup);
+  entry["tooltip"] = std::move(m.tooltip);
+  entry["badge"] = std::move(badge);
+  return entry;
+}
+
+nlohmann::json page_data(const PageLayout& layout, std::vector<MapMarker>& markers, std::string_view tiles) {
   nlohmann::json entries = nlohmann::json::array();
-  for (const MapMarker& m : markers) {
-    entries.push_back({{"lat", m.latitude},
-                       {"lng", m.longitude},
-                       {"popup", m.popup},
-                       {"tooltip", m.tooltip},
-                       {"badge",
-                        {{"number", m.badge.number},
-                         {"text_colour", m.badge.text_colour},
-                         {"background", m.badge.background},
-                         {"size", m.badge.size},
-                         {"inner_style", m.badge.inner_style}}}});
-  }
+  entries.get_ref<nlohmann::json::array_t&>().reserve(markers.size());
+  for (MapMarker& m : markers) entries.push_back(marker_data(m));
   return {{"centre", {37.51053721, 127.0430607}},
           {"zoom", 15},
           {"min_zoom", layout.min_zoom ? nlohmann::json(*layout.min_zoom) : nlohmann::json()},
@@ -67,7 +75,7 @@ nlohmann::json page_data(const PageLayout& layout, const std::vector<MapMarker>&
 
 }  // namespace
 
-std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles) {
+std::string map_page_html(const PageLayout& layout, std::vector<MapMarker> markers, std::string_view tiles) {
   std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<style>\n";
   page += leaflet_css();

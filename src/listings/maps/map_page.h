@@ -35,7 +35,8 @@ struct PageLayout {
   std::optional<int> min_zoom;
 };
 
-// `tiles` is the tile address template ({z}, {x}, {y}).
-std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles);
+// `tiles` is the tile address template ({z}, {x}, {y}). The markers' texts
+// are moved into the page's data.
+std::string map_page_html(const PageLayout& layout, std::vector<MapMarker> markers, std::string_view tiles);
 
 }  // namespace parvela::listings::maps

@@ -101,18 +101,18 @@ MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
 std::string MapPages::search_map_page(table::Table rows) {
   const table::DateTime now = local_date_time(ui_.now());
   prepare_search_rows(rows, now, process_random());
-  const auto markers = draw_markers(rows, search_diagnostics, console_, [&](const ListingRow& row, double noc) {
+  auto markers = draw_markers(rows, search_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, search_popup(row, settings_.links, noc_text(noc)), search_tooltip(row));
     const bool estimated = !row.cell(col::estimated_contract).is_missing();
     marker.badge = {noc_text(noc), std::string(recent_listing_colour(row.date_time(col::first_upload), now)),
                     std::string(estimated ? "red" : noc_colour(noc)), 30, std::string(small_number_style)};
     return marker;
   });
-  return map_page_html({.clustered = true, .min_zoom = 14}, markers, settings_.tiles);
+  return map_page_html({.clustered = true, .min_zoom = 14}, std::move(markers), settings_.tiles);
 }
 
 std::string MapPages::new_listings_map_page(const table::Table& rows) {
-  const auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
+  auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
     const int64_t rent = row.truncated(col::rent);
     const table::Cell brokerage = row.cell(col::brokerage);
@@ -121,16 +121,16 @@ std::string MapPages::new_listings_map_page(const table::Table& rows) {
                     std::string(rent_colour(rent, brokerage_name)), 35, std::string(large_number_style)};
     return marker;
   });
-  return map_page_html({}, markers, settings_.tiles);
+  return map_page_html({}, std::move(markers), settings_.tiles);
 }
 
 std::string MapPages::update_map_page(const table::Table& rows) {
-  const auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
+  auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
     marker.badge = {noc_text(noc), "white", std::string(noc_colour(noc)), 30, std::string(small_number_style)};
     return marker;
   });
-  return map_page_html({}, markers, settings_.tiles);
+  return map_page_html({}, std::move(markers), settings_.tiles);
 }
 
 void MapPages::make_map(table::Table rows) {

@@ -1,6 +1,5 @@
 #include "table/text_form.h"
 
-#include <array>
 #include <bit>
 #include <type_traits>
 
@@ -24,21 +23,22 @@ namespace {
 
 // Number texts are ASCII, so they go straight into a store of their own.
 // Amounts repeat (rents in steps of 5, deposits in hundreds), so the texts
-// of recent values are kept and shared by the rows that repeat them.
+// of recent values are kept (4096 slots, about 100 kilobytes) and shared
+// by the rows that repeat them.
 template <typename Number>
 Column number_texts(std::span<const Number> numbers) {
   struct Recent {
     uint64_t bits = 0;
     std::string_view text;  // empty: no value yet
   };
-  std::array<Recent, 256> recent{};
+  std::vector<Recent> recent(4096);
   std::vector<Cell> cells;
   cells.reserve(numbers.size());
   TextStore store;
   NumberBuffer buffer;
   for (Number v : numbers) {
     const auto bits = std::bit_cast<uint64_t>(v);
-    Recent& slot = recent[(bits * 0x9e3779b97f4a7c15ULL) >> 56];
+    Recent& slot = recent[(bits * 0x9e3779b97f4a7c15ULL) >> 52];
     if (slot.text.empty() || slot.bits != bits) {
       if constexpr (std::is_same_v<Number, int64_t>) {
         slot = {bits, store.add(integer_text(v, buffer))};

@@ -64,9 +64,9 @@ TEST(ToText, KindDecidesTheForm) {
 TEST(ToText, RepeatedAndManyValuesEachGetTheirOwnText) {
   std::vector<int64_t> integers;
   std::vector<double> reals_;
-  for (int64_t i = 0; i < 3000; ++i) {
-    integers.push_back((i * 7919) % 1000 - 500);
-    reals_.push_back(i % 3 == 0 ? -0.0 : static_cast<double>((i * 31) % 997) / 8);
+  for (int64_t i = 0; i < 30000; ++i) {
+    integers.push_back((i * 7919) % 10007 - 5000);
+    reals_.push_back(i % 3 == 0 ? -0.0 : static_cast<double>((i * 31) % 9973) / 8);
   }
   for (const Column& column : {Column::integers(integers), Column::reals(reals_)}) {
     Texts expected;

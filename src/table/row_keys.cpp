@@ -42,7 +42,10 @@ bool KeyDictionary::holds(const Slot& slot, const Cell& cell) const {
   if (!slot_is_text) return same_key(cells_[slot.code_plus_one - 1], cell);
   std::string_view text = cell.text();
   if (text.size() != slot.text_size_plus_one - 1) return false;
-  if (std::memcmp(slot.prefix, text.data(), std::min(text.size(), kPrefix)) != 0) return false;
+  // Keys are short: a loop over their bytes costs less than a library call.
+  const size_t prefix = std::min(text.size(), kPrefix);
+  for (size_t i = 0; i < prefix; ++i)
+    if (slot.prefix[i] != text[i]) return false;
   return text.size() <= kPrefix || cells_[slot.code_plus_one - 1].text() == text;
 }
 

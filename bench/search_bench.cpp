@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "listings/maps/map_pages.h"
 #include "listings/search/detail_search.h"
 #include "listings/search/listing_search.h"
 #include "listings/tables/columns.h"
@@ -22,6 +23,7 @@
 #include "table/column.h"
 #include "table/number_text.h"
 #include "table/table.h"
+#include "support/scripted_ui.h"
 
 namespace parvela::listings {
 namespace {
@@ -239,6 +241,7 @@ const ListingTables& day_of_data() {
     t.detail_database = description_table(rng, t.data_base);
     t.CEL = estimate_table(rng, all, building_of, t.data_base);
     t.park_database = parking_table(rng, all);
+    index_for_searches(t);
     return t;
   }();
   return tables;
@@ -343,6 +346,23 @@ int64_t day_number(const std::string& date) {
   int year = 0, month = 0, day = 0;
   if (std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return -1;
   return (year * 12 + month) * 31 + day;
+}
+
+// The page of the plain search: each row's fields written into the
+// page's data as a straightforward program would, without escaping.
+std::string plain_page(const std::vector<PlainMapRow>& rows) {
+  std::string page = "<html><body><script>const rows = [";
+  char buffer[64];
+  for (const PlainMapRow& r : rows) {
+    page += "[\"" + r.location + "\",\"" + r.lot + "\",\"" + r.deposit + "\",\"" + r.rent + "\",\"" + r.fee +
+            "\",\"" + r.area + "\",\"" + r.floor + "\",\"" + r.link + "\",\"" + r.approval + "\",\"" +
+            r.contract + "\",\"" + r.code + "\",";
+    std::snprintf(buffer, sizeof buffer, "%.6f,%.6f,%lld,%lld,%lld],", r.latitude, r.longitude,
+                  static_cast<long long>(r.first_upload_day), static_cast<long long>(r.self_park),
+                  static_cast<long long>(r.mechanical));
+    page += buffer;
+  }
+  return page + "];</script></body></html>";
 }
 
 // The search of the broad form, row by row: predicate, keep-last
@@ -475,6 +495,49 @@ void BM_BroadSearchPlainBaseline(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_BroadSearchPlainBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every bound open but the area, 20 to 42 평: about 10,000 rows for the map.
+SearchForm ten_thousand_rows_form() {
+  SearchForm form = broad_form();
+  form.ranges.m2_min = "20";
+  form.ranges.m2_max = "42";
+  return form;
+}
+
+void BM_TenThousandRowsToPage(benchmark::State& state) {
+  const ListingTables& tables = day_of_data();
+  const SearchForm form = ten_thousand_rows_form();
+  parvela::testing::ScriptedUi ui;
+  maps::MapPages pages(ui, {}, null_console());
+  size_t rows = 0;
+  size_t page_bytes = 0;
+  for (auto _ : state) {
+    auto result = rows_for_search_map(
+        tables, form, [] { return std::optional<std::string>(); }, null_console());
+    rows = result->row_count();
+    const std::string page = pages.search_map_page(std::move(*result));
+    page_bytes = page.size();
+    benchmark::DoNotOptimize(page);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["page_bytes"] = static_cast<double>(page_bytes);
+}
+BENCHMARK(BM_TenThousandRowsToPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_TenThousandRowsToPagePlainBaseline(benchmark::State& state) {
+  const PlainData& data = plain_data();
+  const SearchRanges ranges = search_ranges(ten_thousand_rows_form().ranges);
+  const std::regex street(street_pattern(ten_thousand_rows_form().street));
+  size_t rows = 0;
+  for (auto _ : state) {
+    const std::vector<PlainMapRow> found = plain_broad_search(data, ranges, street);
+    rows = found.size();
+    const std::string page = plain_page(found);
+    benchmark::DoNotOptimize(page);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_TenThousandRowsToPagePlainBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DetailSearchTwoWords(benchmark::State& state) {
   const ListingTables& tables = day_of_data();

@@ -1,5 +1,7 @@
 #include "table/assignment.h"
 
+#include <cmath>
+
 #include "table/cell_order.h"
 
 namespace parvela::table {
@@ -37,6 +39,14 @@ Column current_or_missing(const Table& table, const ColumnName& name) {
 
 Column fill_missing(const Column& column, const Value& value) {
   Cell v = value.cell();
+  // A real column filled with a number stays real: its missing cells are
+  // NaNs to overwrite, and no cell needs rebuilding.
+  if (column.kind() == ColumnKind::real && v.is_number()) {
+    std::vector<double> values(column.real_values().begin(), column.real_values().end());
+    for (double& x : values)
+      if (std::isnan(x)) x = v.number();
+    return Column::reals(std::move(values));
+  }
   return rebuilt(
       column, [&](size_t r) { return column.is_missing(r); }, [&](size_t) { return v; });
 }

@@ -113,6 +113,11 @@ inline void prefetch_address(const void* p) {
 #endif
 }
 
+// Hints that the text of `cell`, if it is one, will be read soon.
+inline void prefetch_text(const Cell& cell) {
+  if (cell.kind() == CellKind::text) prefetch_address(cell.text().data());
+}
+
 // Builds a column cell by cell, widening its kind as cells arrive: only
 // integers give an integer column; integers, reals and missing cells a real
 // one; date-times and missing cells a date-time one; only Booleans a Boolean

@@ -101,6 +101,10 @@ std::optional<DateTime> read_date(std::string_view text, Layout& layout) {
   }
 }
 
+// Texts looked ahead: the texts of a joined column lie scattered over the
+// other table's store, and reading them one by one waits on memory.
+constexpr size_t kLookAhead = 16;
+
 [[noreturn]] void not_a_date(std::string_view text, const char* why) {
   throw TableError("cannot parse \"" + std::string(text) + "\" as a date: " + why);
 }
@@ -117,6 +121,7 @@ Column parse_dates(const Column& column) {
   std::vector<DateTime> out(column.size(), kMissingDateTime);
   std::optional<Layout> column_layout;
   for (size_t r = 0; r < out.size(); ++r) {
+    if (r + kLookAhead < out.size()) prefetch_text(column.cell(r + kLookAhead));
     Cell c = column.cell(r);
     if (c.is_missing()) continue;
     if (c.kind() == CellKind::date_time) {

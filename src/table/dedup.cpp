@@ -7,12 +7,11 @@
 
 namespace parvela::table {
 
-namespace {
-
-// The earliest row holding the same key as each row (the row itself when it
-// is the first of its kind). A hash chain visits candidates in row order, so
-// the first equal row it meets is the earliest.
-std::vector<size_t> first_of_kind(std::span<const Column* const> columns, size_t rows) {
+// A hash chain visits candidates in row order, so the first equal row it
+// meets is the earliest.
+std::vector<size_t> first_of_kind(const Table& table, const std::vector<ColumnName>& names) {
+  const std::vector<const Column*> columns = table.columns_named(names);
+  const size_t rows = table.row_count();
   std::vector<KeyDictionary> dictionaries(columns.size());
   RowKeys keys(columns, rows, dictionaries);
   RowIndex index(keys.hashes());
@@ -29,11 +28,9 @@ std::vector<size_t> first_of_kind(std::span<const Column* const> columns, size_t
   return first;
 }
 
-}  // namespace
-
 Table drop_duplicates(const Table& table, const std::vector<ColumnName>& names, Keep keep) {
   size_t n = table.row_count();
-  std::vector<size_t> first = first_of_kind(table.columns_named(names), n);
+  std::vector<size_t> first = first_of_kind(table, names);
   std::vector<size_t> last(n);
   for (size_t r = 0; r < n; ++r) last[first[r]] = r;
   std::vector<size_t> survivors;

@@ -1,51 +1,40 @@
 #include "table/join.h"
 
-#include "table/cell_order.h"
-#include "table/row_keys.h"
+#include <algorithm>
 
 namespace parvela::table {
 
 namespace {
 
-struct KeyColumns {
-  std::vector<const Column*> left;
-  std::vector<const Column*> right;
-};
-
-// Whether the column holds a number (or, with numbers false, a text); a
-// column of missing cells holds neither, whatever its kind.
-bool holds(const Column& column, bool numbers) {
-  if (column.kind() == ColumnKind::mixed) {
-    for (const Cell& c : column.mixed_cells())
-      if (numbers ? c.is_number() : c.kind() == CellKind::text) return true;
-    return false;
-  }
-  if (!numbers || !column.is_numeric()) return false;
-  for (size_t r = 0; r < column.size(); ++r)
-    if (!column.is_missing(r)) return true;
-  return false;
+// The names both tables have, in the left table's order.
+std::vector<ColumnName> shared_names(const Table& left, const Table& right) {
+  std::vector<ColumnName> names;
+  for (const NamedColumn& c : left.columns())
+    if (right.has_column(c.name)) names.push_back(c.name);
+  if (names.empty()) throw TableError("the tables share no column to join on");
+  return names;
 }
 
 // Only numbers against only texts: such keys can never match, and matching
 // them would hide a column read with the wrong kind.
-bool kinds_clash(const Column& a, const Column& b) {
-  bool a_numbers = holds(a, true), a_texts = holds(a, false);
-  bool b_numbers = holds(b, true), b_texts = holds(b, false);
-  return (a_numbers && !a_texts && b_texts && !b_numbers) || (b_numbers && !b_texts && a_texts && !a_numbers);
+bool kinds_clash(const KeyKinds& a, const KeyKinds& b) {
+  return (a.numbers && !a.texts && b.texts && !b.numbers) || (b.numbers && !b.texts && a.texts && !a.numbers);
 }
 
-KeyColumns shared_keys(const Table& left, const Table& right) {
-  KeyColumns keys;
-  for (const NamedColumn& c : left.columns()) {
-    const Column* other = right.find(c.name);
-    if (!other) continue;
-    if (kinds_clash(c.column, *other))
-      throw TableError("join key " + c.name.display() + " holds numbers on one side and texts on the other");
-    keys.left.push_back(&c.column);
-    keys.right.push_back(other);
+// The key columns of the table that sets the order, in the order of the
+// index's keys, once every shared column (in `shared`'s order) is found not
+// to clash with its indexed counterpart.
+std::vector<const Column*> driving_keys(const Table& driving, const JoinIndex& other,
+                                        const std::vector<ColumnName>& shared) {
+  const std::vector<ColumnName>& keys = other.keys();
+  for (const ColumnName& name : shared) {
+    const size_t k = static_cast<size_t>(std::find(keys.begin(), keys.end(), name) - keys.begin());
+    if (kinds_clash(key_kinds(driving.column(name)), other.kinds(k)))
+      throw TableError("join key " + name.display() + " holds numbers on one side and texts on the other");
   }
-  if (keys.left.empty()) throw TableError("the tables share no column to join on");
-  return keys;
+  std::vector<const Column*> columns;
+  for (const ColumnName& name : keys) columns.push_back(&driving.column(name));
+  return columns;
 }
 
 struct Pairs {
@@ -67,25 +56,24 @@ std::vector<size_t> first_candidates(const RowIndex& index, std::span<const uint
   return heads;
 }
 
-// For every row of `driving`, its matches in `other`, in the other's order.
-Pairs match_rows(std::span<const Column* const> driving_keys, size_t driving_rows,
-                 std::span<const Column* const> other_keys, size_t other_rows) {
-  std::vector<KeyDictionary> dictionaries(driving_keys.size());
-  RowKeys other(other_keys, other_rows, dictionaries);
-  RowKeys driving(driving_keys, driving_rows, dictionaries);
-  RowIndex index(other.hashes());
+// For every row of the driving table, its matches in the indexed one, in
+// the indexed table's order.
+Pairs match_rows(std::span<const Column* const> driving_keys, size_t driving_rows, const JoinIndex& other) {
+  const RowKeys driving(driving_keys, 0, driving_rows, other.dictionaries());
+  const RowKeys& other_keys = other.row_keys();
+  const RowIndex& index = other.row_index();
   std::vector<size_t> heads = first_candidates(index, driving.hashes());
   Pairs pairs;
   pairs.driving.reserve(driving_rows + driving_rows / 2);
   pairs.matched.reserve(driving_rows + driving_rows / 2);
   for (size_t r = 0; r < driving_rows; ++r) {
     if (r + kLookAhead < driving_rows && heads[r + kLookAhead] != RowIndex::kEnd) {
-      other.prefetch(heads[r + kLookAhead]);
+      other_keys.prefetch(heads[r + kLookAhead]);
       index.prefetch_next(heads[r + kLookAhead]);
     }
     bool found = false;
     for (size_t o = heads[r]; o != RowIndex::kEnd; o = index.next(o)) {
-      if (!driving.same(r, other, o)) continue;
+      if (!driving.same(r, other_keys, o)) continue;
       pairs.driving.push_back(r);
       pairs.matched.push_back(o);
       found = true;
@@ -119,15 +107,20 @@ Table assemble(const Table& left, const Table& right, std::span<const size_t> le
 
 }  // namespace
 
-Table left_join(const Table& left, const Table& right) {
-  KeyColumns keys = shared_keys(left, right);
-  Pairs pairs = match_rows(keys.left, left.row_count(), keys.right, right.row_count());
+Table left_join(const Table& left, const Table& right, const JoinIndex& right_index) {
+  const std::vector<ColumnName> shared = shared_names(left, right);
+  if (!right_index.is_on(shared)) return left_join(left, right, JoinIndex(right, shared));
+  if (right_index.row_count() != right.row_count()) throw TableError("the join index is of another table");
+  Pairs pairs = match_rows(driving_keys(left, right_index, shared), left.row_count(), right_index);
   return assemble(left, right, pairs.driving, pairs.matched, true);
 }
 
+Table left_join(const Table& left, const Table& right) { return left_join(left, right, JoinIndex()); }
+
 Table right_join(const Table& left, const Table& right) {
-  KeyColumns keys = shared_keys(left, right);
-  Pairs pairs = match_rows(keys.right, right.row_count(), keys.left, left.row_count());
+  const std::vector<ColumnName> shared = shared_names(left, right);
+  const JoinIndex left_index(left, shared);
+  Pairs pairs = match_rows(driving_keys(right, left_index, shared), right.row_count(), left_index);
   return assemble(left, right, pairs.matched, pairs.driving, false);
 }
 

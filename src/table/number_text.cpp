@@ -8,38 +8,38 @@
 
 namespace parvela::table {
 
+std::string_view integer_text(int64_t v, NumberBuffer& buffer) {
+  const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v).ptr;
+  return {buffer.data(), static_cast<size_t>(end - buffer.data())};
+}
+
 std::string integer_text(int64_t v) {
-  char buf[24];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
+  NumberBuffer buffer;
+  return std::string(integer_text(v, buffer));
 }
 
-namespace {
-
-// to_chars in scientific form writes "1e+16" and "1.5e-07" already; only the
-// fixed form needs the ".0" a whole number lacks.
-std::string scientific_text(double v) {
-  char buf[40];
-  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
-  return std::string(buf, end);
-}
-
-std::string fixed_text(double v) {
-  char buf[40];
-  auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
-  std::string text(buf, end);
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text;
-}
-
-}  // namespace
-
-std::string real_text(double v) {
+std::string_view real_text(double v, NumberBuffer& buffer) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  double magnitude = std::fabs(v);
-  if (magnitude != 0 && (magnitude >= 1e16 || magnitude < 1e-4)) return scientific_text(v);
-  return fixed_text(v);
+  char* const begin = buffer.data();
+  const double magnitude = std::fabs(v);
+  // to_chars in scientific form writes "1e+16" and "1.5e-07" already; only
+  // the fixed form needs the ".0" a whole number lacks.
+  if (magnitude != 0 && (magnitude >= 1e16 || magnitude < 1e-4)) {
+    const char* end = std::to_chars(begin, begin + buffer.size(), v, std::chars_format::scientific).ptr;
+    return {begin, static_cast<size_t>(end - begin)};
+  }
+  char* end = std::to_chars(begin, begin + buffer.size() - 2, v, std::chars_format::fixed).ptr;
+  if (std::string_view(begin, static_cast<size_t>(end - begin)).find('.') == std::string_view::npos) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  return {begin, static_cast<size_t>(end - begin)};
+}
+
+std::string real_text(double v) {
+  NumberBuffer buffer;
+  return std::string(real_text(v, buffer));
 }
 
 std::optional<int64_t> read_whole_number(std::string_view text) {

@@ -2,6 +2,7 @@
 // number texts that casts accept.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,13 @@ std::string integer_text(int64_t v);
 // point and a digit after it ("5000.0"); exponent form at magnitudes of 1e16
 // and above or below 1e-4 ("1e+16", "1.5e-07"); "nan", "inf", "-inf".
 std::string real_text(double v);
+
+// Room for the text of any number, so that many can be written without a
+// string each.
+using NumberBuffer = std::array<char, 40>;
+// The same texts written into `buffer`; the view is of the buffer.
+std::string_view integer_text(int64_t v, NumberBuffer& buffer);
+std::string_view real_text(double v, NumberBuffer& buffer);
 
 // An optionally signed whole number ("-3", "+12"); nothing else, no spaces.
 // Empty when the text is not one or does not fit 64 bits.

@@ -17,6 +17,18 @@ Table select_columns(const Table& table, const std::vector<ColumnName>& names) {
   return Table(std::move(columns), labels_of(table));
 }
 
+Table select_columns(Table&& table, const std::vector<ColumnName>& names) {
+  std::vector<int64_t> labels = labels_of(table);
+  std::vector<NamedColumn> all = std::move(table).release_columns();
+  std::vector<NamedColumn> columns;
+  for (const ColumnName& name : names) {
+    auto found = std::find_if(all.begin(), all.end(), [&](const NamedColumn& c) { return c.name == name; });
+    if (found == all.end()) throw TableError("no column " + name.display());
+    columns.push_back(std::move(*found));
+  }
+  return Table(std::move(columns), std::move(labels));
+}
+
 Table reframe(const Table& table, const std::vector<ColumnName>& names) {
   std::vector<NamedColumn> columns;
   for (const ColumnName& name : names) {

@@ -10,6 +10,8 @@ namespace parvela::table {
 
 // The columns of `names` in that order; fails when one is absent.
 Table select_columns(const Table& table, const std::vector<ColumnName>& names);
+// The same, moving the chosen columns out of `table` instead of copying them.
+Table select_columns(Table&& table, const std::vector<ColumnName>& names);
 
 // The same, but an absent column is added with every cell missing.
 Table reframe(const Table& table, const std::vector<ColumnName>& names);

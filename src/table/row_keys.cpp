@@ -17,7 +17,7 @@ uint64_t mix_code(uint64_t h, uint32_t code) {
 }
 
 // Cells looked ahead while encoding: a dictionary of many keys is larger
-// than the cache.
+// than the cache, and the texts of a taken column lie scattered.
 constexpr size_t kLookAhead = 16;
 
 }  // namespace
@@ -42,16 +42,27 @@ bool KeyDictionary::holds(const Slot& slot, const Cell& cell) const {
   if (!slot_is_text) return same_key(cells_[slot.code_plus_one - 1], cell);
   std::string_view text = cell.text();
   if (text.size() != slot.text_size_plus_one - 1) return false;
-  if (std::memcmp(slot.prefix, text.data(), std::min(text.size(), kPrefix)) != 0) return false;
+  // Keys are short: a loop over their bytes costs less than a library call.
+  const size_t prefix = std::min(text.size(), kPrefix);
+  for (size_t i = 0; i < prefix; ++i)
+    if (slot.prefix[i] != text[i]) return false;
   return text.size() <= kPrefix || cells_[slot.code_plus_one - 1].text() == text;
 }
 
-uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
+size_t KeyDictionary::slot_of(const Cell& cell, uint64_t hash) const {
   size_t b = hash & mask_;
-  for (; slots_[b].code_plus_one != 0; b = (b + 1) & mask_) {
-    if (slots_[b].hash == hash && holds(slots_[b], cell)) return slots_[b].code_plus_one - 1;
-  }
-  if (cells_.size() >= UINT32_MAX - 1) throw TableError("too many distinct keys");
+  while (slots_[b].code_plus_one != 0 && !(slots_[b].hash == hash && holds(slots_[b], cell))) b = (b + 1) & mask_;
+  return b;
+}
+
+uint32_t KeyDictionary::find(const Cell& cell, uint64_t hash) const {
+  return slots_[slot_of(cell, hash)].code_plus_one - 1;  // empty: 0 - 1 is kUnseen
+}
+
+uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
+  const size_t b = slot_of(cell, hash);
+  if (slots_[b].code_plus_one != 0) return slots_[b].code_plus_one - 1;
+  if (cells_.size() >= kUnseen - 1) throw TableError("too many distinct keys");
   auto code = static_cast<uint32_t>(cells_.size());
   cells_.push_back(cell);
   Slot& slot = slots_[b];
@@ -65,20 +76,37 @@ uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
   return code;
 }
 
-RowKeys::RowKeys(std::span<const Column* const> columns, size_t rows, std::span<KeyDictionary> dictionaries)
-    : width_(columns.size()), codes_(rows * columns.size()), hashes_(rows, 0x2545f4914f6cdd1dULL) {
+template <typename CodeOf>
+void RowKeys::encode(std::span<const Column* const> columns, size_t first,
+                     std::span<const KeyDictionary> dictionaries, CodeOf code_of) {
+  const size_t rows = hashes_.size();
+  std::vector<uint64_t> cell_hashes(rows);
   for (size_t k = 0; k < width_; ++k) {
     const Column& column = *columns[k];
-    KeyDictionary& dictionary = dictionaries[k];
-    std::vector<uint64_t> cell_hashes(rows);
-    for (size_t r = 0; r < rows; ++r) cell_hashes[r] = key_hash(column.cell(r));
     for (size_t r = 0; r < rows; ++r) {
-      if (r + kLookAhead < rows) dictionary.prefetch(cell_hashes[r + kLookAhead]);
-      uint32_t code = dictionary.code(column.cell(r), cell_hashes[r]);
+      if (r + kLookAhead < rows) prefetch_text(column.cell(first + r + kLookAhead));
+      cell_hashes[r] = key_hash(column.cell(first + r));
+    }
+    for (size_t r = 0; r < rows; ++r) {
+      if (r + kLookAhead < rows) dictionaries[k].prefetch(cell_hashes[r + kLookAhead]);
+      const uint32_t code = code_of(k, column.cell(first + r), cell_hashes[r]);
       codes_[r * width_ + k] = code;
       hashes_[r] = mix_code(hashes_[r], code);
     }
   }
+}
+
+RowKeys::RowKeys(std::span<const Column* const> columns, size_t rows, std::span<KeyDictionary> dictionaries)
+    : width_(columns.size()), codes_(rows * columns.size()), hashes_(rows, 0x2545f4914f6cdd1dULL) {
+  encode(columns, 0, dictionaries,
+         [&](size_t k, const Cell& cell, uint64_t hash) { return dictionaries[k].code(cell, hash); });
+}
+
+RowKeys::RowKeys(std::span<const Column* const> columns, size_t first, size_t rows,
+                 std::span<const KeyDictionary> dictionaries)
+    : width_(columns.size()), codes_(rows * columns.size()), hashes_(rows, 0x2545f4914f6cdd1dULL) {
+  encode(columns, first, dictionaries,
+         [&](size_t k, const Cell& cell, uint64_t hash) { return dictionaries[k].find(cell, hash); });
 }
 
 }  // namespace parvela::table

@@ -17,10 +17,15 @@ namespace parvela::table {
 
 class KeyDictionary {
  public:
+  // The code of a cell the dictionary has not seen: it equals no other code.
+  static constexpr uint32_t kUnseen = UINT32_MAX;
+
   KeyDictionary();
   // The code of `cell` (whose key_hash is `hash`), a new one when no equal
   // cell was seen. Text cells must outlive the dictionary (their columns do).
   uint32_t code(const Cell& cell, uint64_t hash);
+  // The code of an equal cell seen before, or kUnseen.
+  uint32_t find(const Cell& cell, uint64_t hash) const;
   void prefetch(uint64_t hash) const { prefetch_address(&slots_[hash & mask_]); }
 
  private:
@@ -35,6 +40,8 @@ class KeyDictionary {
   };
   static_assert(sizeof(Slot) == 32);
   bool holds(const Slot& slot, const Cell& cell) const;
+  // The slot holding an equal cell, or the empty slot where it would go.
+  size_t slot_of(const Cell& cell, uint64_t hash) const;
   void grow();
 
   std::vector<Slot> slots_;
@@ -44,8 +51,14 @@ class KeyDictionary {
 
 class RowKeys {
  public:
-  // One dictionary per column, shared with every table compared with these keys.
+  // One dictionary per column, shared with every table compared with these
+  // keys; cells not seen before get new codes.
   RowKeys(std::span<const Column* const> columns, size_t rows, std::span<KeyDictionary> dictionaries);
+  // Rows [first, first + rows) coded by dictionaries that stay as they are:
+  // a cell they have not seen gets KeyDictionary::kUnseen, and its row is
+  // the same as no row coded by them.
+  RowKeys(std::span<const Column* const> columns, size_t first, size_t rows,
+          std::span<const KeyDictionary> dictionaries);
 
   std::span<const uint64_t> hashes() const { return hashes_; }
   bool same(size_t row, const RowKeys& other, size_t other_row) const {
@@ -58,6 +71,12 @@ class RowKeys {
   void prefetch(size_t row) const { prefetch_address(&codes_[row * width_]); }
 
  private:
+  // Codes every row, column by column; `code_of(k, cell, hash)` gives the
+  // code of a cell of column k.
+  template <typename CodeOf>
+  void encode(std::span<const Column* const> columns, size_t first, std::span<const KeyDictionary> dictionaries,
+              CodeOf code_of);
+
   size_t width_;
   std::vector<uint32_t> codes_;  // row-major: width_ codes per row
   std::vector<uint64_t> hashes_;

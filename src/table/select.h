@@ -20,4 +20,9 @@ enum class Keep { first, last };
 // missing equals missing): the earliest or the latest.
 Table drop_duplicates(const Table& table, const std::vector<ColumnName>& names, Keep keep);
 
+// For each row, the earliest row equal to it in `names` (itself when it is
+// the first of its kind): two rows are equal in `names` exactly when these
+// agree, so the rows of any subset can be thinned without comparing cells.
+std::vector<size_t> first_of_kind(const Table& table, const std::vector<ColumnName>& names);
+
 }  // namespace parvela::table

@@ -45,6 +45,13 @@ const Column* Table::find(const ColumnName& name) const {
   return nullptr;
 }
 
+std::vector<NamedColumn> Table::release_columns() && {
+  std::vector<NamedColumn> columns = std::move(columns_);
+  columns_.clear();
+  labels_.clear();
+  return columns;
+}
+
 const Column& Table::column(const ColumnName& name) const {
   if (const Column* c = find(name)) return *c;
   throw TableError("no column " + name.display());

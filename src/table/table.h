@@ -34,6 +34,8 @@ class Table {
   bool empty() const { return labels_.empty() || columns_.empty(); }
 
   const std::vector<NamedColumn>& columns() const { return columns_; }
+  // The columns moved out, leaving the table without columns or rows.
+  std::vector<NamedColumn> release_columns() &&;
   std::span<const int64_t> labels() const { return labels_; }
   bool has_column(const ColumnName& name) const { return find(name) != nullptr; }
   // Fails when the column is absent.

@@ -6,6 +6,7 @@
 
 #include "listing_fixture.h"
 #include "listings/search/search_rows.h"
+#include "table/concatenate.h"
 #include "table_builders.h"
 
 namespace parvela::listings {
@@ -178,6 +179,48 @@ TEST(ListingSearchTest, EqualRentFloorApprovalAndFootprintCountAsOneListingAcros
                                            {.link = "other year", .approval = "2002"}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   EXPECT_EQ(column_texts(rows, col::listing_link), (std::vector<std::string>{"삼성", "other floor", "other year"}));
+}
+
+// Every column of the rows in text form, in order.
+std::vector<std::vector<std::string>> every_column(const table::Table& rows) {
+  std::vector<std::vector<std::string>> columns;
+  for (const table::NamedColumn& c : rows.columns()) {
+    columns.push_back({c.name.display()});
+    for (const std::string& text : column_texts(rows, c.name.display())) columns.back().push_back(text);
+  }
+  return columns;
+}
+
+TEST(ListingSearchTest, TablesIndexedForSearchesGiveTheRowsOfTablesWithoutIndexes) {
+  ListingTables plain = fixtures::tables_of({{.link = "역삼", .approval = "2001"},
+                                             {.link = "삼성", .dong = "삼성동", .lot = "2-2", .approval = "2001"},
+                                             {.link = "other floor", .floor = 4},
+                                             {.link = "again", .rent = 500}},
+                                            {{.text = "역세권 코너", .link = "d"}});
+  plain.CEL = table::concatenate({plain.CEL, plain.CEL}, table::Labels::renumber);  // two estimates of one floor
+  ListingTables indexed = plain;
+  index_for_searches(indexed);
+  // Indexes of tables of other sizes are not used, or refused by the join.
+  ListingTables stale = indexed;
+  stale.data_base = plain.data_base.take_rows(std::vector<size_t>{3, 1, 0});
+  stale.CEL = plain.CEL.take_rows(std::vector<size_t>{1});
+  ListingTables stale_plain = stale;
+  stale_plain.CEL_index = {};
+  stale_plain.data_base_first_of_kind = {};
+  for (const std::optional<std::string>& words : {std::optional<std::string>(), std::optional<std::string>("코너")}) {
+    std::ostringstream console;
+    const auto prompt = [&] { return words; };
+    const auto expected = rows_for_search_map(plain, wide_form(), prompt, console);
+    const auto found = rows_for_search_map(indexed, wide_form(), prompt, console);
+    ASSERT_TRUE(expected && found) << console.str();
+    EXPECT_EQ(every_column(*found), every_column(*expected));
+    EXPECT_GE(expected->row_count(), words ? 1u : 4u);
+  }
+  const SearchRanges ranges = search_ranges(wide_form().ranges);
+  EXPECT_THROW(rows_for_condition_search(stale, ranges, {}, {}), table::TableError);  // CEL_index of 2 rows
+  stale.CEL_index = {};
+  EXPECT_EQ(every_column(rows_for_condition_search(stale, ranges, {}, {})),
+            every_column(rows_for_condition_search(stale_plain, ranges, {}, {})));
 }
 
 // The tables of files that gave no rows: their columns, without rows.

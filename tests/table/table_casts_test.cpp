@@ -59,6 +59,23 @@ TEST(ToText, KindDecidesTheForm) {
   EXPECT_EQ(value_text(Value(-7)), "-7");
 }
 
+// Far more values than texts kept for repeats, in an order that comes back
+// to earlier ones: every row still gets the text of its own value.
+TEST(ToText, RepeatedAndManyValuesEachGetTheirOwnText) {
+  std::vector<int64_t> integers;
+  std::vector<double> reals_;
+  for (int64_t i = 0; i < 30000; ++i) {
+    integers.push_back((i * 7919) % 10007 - 5000);
+    reals_.push_back(i % 3 == 0 ? -0.0 : static_cast<double>((i * 31) % 9973) / 8);
+  }
+  for (const Column& column : {Column::integers(integers), Column::reals(reals_)}) {
+    Texts expected;
+    for (size_t r = 0; r < column.size(); ++r) expected.push_back(cell_text(column.cell(r)));
+    EXPECT_EQ(texts_of(to_text(column)), expected);
+  }
+  EXPECT_EQ(texts_of(to_text(reals({0.0, -0.0, 0.0}))), (Texts{"0.0", "-0.0", "0.0"}));
+}
+
 struct DateCase {
   std::vector<Value> cells;
   std::vector<std::string> texts;  // empty: the parse fails

@@ -133,5 +133,57 @@ TEST(Join, TextNeverMatchesNumberInMixedKeys) {
   EXPECT_EQ(texts_of(left_join(left, right).column("v")), (Texts{"nan", "1.0"}));
 }
 
+// A whole table as texts: names, then each column's kind and cells, then labels.
+Texts everything_of(const Table& t) {
+  Texts out = names_of(t);
+  for (const NamedColumn& c : t.columns()) {
+    out.push_back("kind " + std::to_string(static_cast<int>(c.column.kind())));
+    for (const std::string& text : texts_of(c.column)) out.push_back(text);
+  }
+  for (int64_t label : t.labels()) out.push_back(std::to_string(label));
+  return out;
+}
+
+// An index made once, on the shared columns in another order than the left
+// table's, serves every left table as a join of its own would.
+TEST(JoinIndex, LeftJoinWithTheIndexEqualsTheJoinWithout) {
+  Table empty_estimates({{"소재지", mixed({})}, {"지번", mixed({})}, {"해당층", ints({})}, {"예상계약시점", mixed({})}});
+  Table keyed_by_k({{"k", mixed({3.0, "3", Value()})}, {"v", ints({1, 2, 3})}});
+  struct Case {
+    Table right;
+    std::vector<Table> lefts;
+  };
+  const std::vector<Case> cases = {
+      {estimates(),
+       {listings(), listings().take_rows(std::vector<size_t>{3, 0, 0}),
+        Table({{"해당층", reals({1.0, NAN})}, {"지번", mixed({"1-1", "9"})}, {"소재지", mixed({"역삼동", Value()})}})}},
+      {empty_estimates, {listings()}},
+      {keyed_by_k, {Table({{"k", mixed({"3", 3, Value(), "x"})}}), Table({{"k", ints({3, 4})}})}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ColumnName> keys;
+    for (const NamedColumn& column : c.right.columns())
+      if (c.lefts.front().has_column(column.name)) keys.insert(keys.begin(), column.name);
+    const JoinIndex index(c.right, keys);
+    for (const Table& left : c.lefts)
+      EXPECT_EQ(everything_of(left_join(left, c.right, index)), everything_of(left_join(left, c.right)));
+  }
+}
+
+TEST(JoinIndex, IndexOnOtherColumnsIsPassedOverAndOneOfAnotherTableFails) {
+  const Table expected = left_join(listings(), estimates());
+  EXPECT_EQ(everything_of(left_join(listings(), estimates(), JoinIndex(estimates(), {"소재지"}))),
+            everything_of(expected));
+  EXPECT_EQ(everything_of(left_join(listings(), estimates(), JoinIndex())), everything_of(expected));
+  const Table shorter = estimates().take_rows(std::vector<size_t>{0, 1});
+  EXPECT_THROW(left_join(listings(), estimates(), JoinIndex(shorter, {"소재지", "지번", "해당층"})), TableError);
+}
+
+TEST(JoinIndex, KindsClashAsWithoutIndex) {
+  Table numbers({{"a", ints({1})}});
+  Table texts({{"a", mixed({"1"})}, {"v", ints({1})}});
+  EXPECT_THROW(left_join(numbers, texts, JoinIndex(texts, {"a"})), TableError);
+}
+
 }  // namespace
 }  // namespace parvela::table

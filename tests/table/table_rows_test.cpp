@@ -50,6 +50,12 @@ TEST(DropDuplicates, KeepLastOfThreeKeepsTheThirdWithItsLabel) {
   EXPECT_EQ(kept.column("v").cell(0).integer(), 3);
 }
 
+TEST(FirstOfKind, EarliestEqualRowNumbersByValueMissingEqualsMissing) {
+  Table t({{"층", mixed({3, 3.0, "3", Value(), Value(), 4})}, {"월세", ints({1, 1, 1, 2, 2, 1})}});
+  EXPECT_EQ(first_of_kind(t, {"층", "월세"}), (std::vector<size_t>{0, 0, 2, 3, 3, 5}));
+  EXPECT_EQ(first_of_kind(t, {"월세"}), (std::vector<size_t>{0, 0, 0, 3, 3, 0}));
+}
+
 TEST(GroupBy, AscendingKeysRowsInOrderMissingKeysLeftOut) {
   Table t({{"소재지", mixed({"역삼동", "삼성동", "역삼동", "삼성동", "역삼동"})},
            {"지번", mixed({"9", "10", "9", Value(), "10"})}},

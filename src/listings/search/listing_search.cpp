@@ -13,7 +13,7 @@ table::Table rows_of_form(const ListingTables& tables, const SearchRanges& range
   const std::optional<std::string> words = ask_words();
   const table::Table hits = detail_search(tables.detail_database, words, console);
   if (has_search_words(words)) rows = narrow_by_description(rows, hits);
-  return add_parking_counts(rows, tables.park_database);
+  return add_parking_counts(rows, tables);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ std::optional<table::Table> rows_for_search_map(const ListingTables& tables, con
 table::Table rows_for_condition_search(const ListingTables& tables, const SearchRanges& ranges,
                                        const StreetSelection& street, const FloorTypeSelection& floor_types) {
   return add_parking_counts(search_rows(tables, ranges, street_pattern(street), floor_type_set(floor_types)),
-                            tables.park_database);
+                            tables);
 }
 
 }  // namespace parvela::listings

@@ -19,13 +19,6 @@ using table::Table;
 
 constexpr double kSquareMetresPerPyeong = 3.3;
 
-// Listings that differ only in their address still count as one: the
-// duplicates the portal shows for one space advertised in several buildings.
-const std::vector<ColumnName>& duplicate_key() {
-  static const std::vector<ColumnName> key{col::rent, col::floor, col::approval_date, col::footprint};
-  return key;
-}
-
 // The listing columns the search rows keep, and any the estimates share
 // with the listings, since the join matches on every shared name.
 std::vector<ColumnName> carried_columns(const Table& data_base, const Table& estimates) {
@@ -52,12 +45,26 @@ Table columns_at(const Table& table, const std::vector<ColumnName>& names, const
   return Table(std::move(columns), std::move(labels));
 }
 
+// The kinds that come with the tables, or, for tables put together without
+// them, those found here.
+const std::vector<size_t>& kinds_of_listings(const ListingTables& tables, std::vector<size_t>& found_here) {
+  if (tables.data_base_first_of_kind.size() == tables.data_base.row_count()) return tables.data_base_first_of_kind;
+  found_here = table::first_of_kind(tables.data_base, duplicate_listing_key());
+  return found_here;
+}
+
 // The positions of the listings that pass, the last of each set of
-// duplicates; only the key columns are copied to find them.
-std::vector<size_t> listings_to_show(const Table& data_base, const table::Condition& passing) {
-  const Table keys = table::drop_duplicates(columns_at(data_base, duplicate_key(), positions_of(passing)),
-                                            duplicate_key(), table::Keep::last);
-  return {keys.labels().begin(), keys.labels().end()};
+// duplicates among them.
+std::vector<size_t> listings_to_show(const ListingTables& tables, const table::Condition& passing) {
+  std::vector<size_t> found_here;
+  const std::vector<size_t>& kind_of = kinds_of_listings(tables, found_here);
+  const std::vector<size_t> rows = positions_of(passing);
+  std::vector<size_t> last_of_kind(kind_of.size());
+  for (size_t r : rows) last_of_kind[kind_of[r]] = r;
+  std::vector<size_t> shown;
+  for (size_t r : rows)
+    if (last_of_kind[kind_of[r]] == r) shown.push_back(r);
+  return shown;
 }
 
 void transform(Table& rows, std::string_view name, table::Column (*change)(const table::Column&)) {
@@ -85,7 +92,7 @@ Table search_rows(const ListingTables& tables, const SearchRanges& ranges, const
                   const std::vector<std::string>& floor_types) {
   const Table& data_base = tables.data_base;
   const table::Condition passing = full_condition(data_base, ranges, street_pattern, floor_types);
-  Table rows = columns_at(data_base, carried_columns(data_base, tables.CEL), listings_to_show(data_base, passing));
+  Table rows = columns_at(data_base, carried_columns(data_base, tables.CEL), listings_to_show(tables, passing));
   transform(rows, col::location, dong_of);
   transform(rows, col::exclusive_area, whole_pyeong);
   transform(rows, col::floor, table::to_integer);
@@ -93,10 +100,10 @@ Table search_rows(const ListingTables& tables, const SearchRanges& ranges, const
   // left columns, so they turn into text before the join multiplies rows.
   for (std::string_view amount : {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area})
     transform(rows, amount, table::to_text);
-  rows = table::left_join(rows, tables.CEL);
+  rows = table::left_join(rows, tables.CEL, tables.CEL_index);
   transform(rows, col::first_upload, table::parse_dates);
   transform(rows, col::floor, table::to_text);
-  return table::select_columns(rows, search_row_columns());
+  return table::select_columns(std::move(rows), search_row_columns());
 }
 
 }  // namespace parvela::listings

@@ -8,7 +8,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "table/join_index.h"
 #include "table/table.h"
 
 namespace parvela::listings {
@@ -18,7 +20,20 @@ struct ListingTables {
   table::Table park_database;
   table::Table CEL;
   table::Table data_base;
+  // CEL and park_database indexed on the columns the search rows are joined
+  // with them on, so a search does not index them again. Tables put together
+  // without index_for_searches have none and are indexed by each join.
+  table::JoinIndex CEL_index;
+  table::JoinIndex park_index;
+  // For each listing of data_base, the earliest equal to it in
+  // duplicate_listing_key() (table::first_of_kind).
+  std::vector<size_t> data_base_first_of_kind;
 };
+
+// Listings that differ only in their address still count as one: the
+// duplicates the portal shows for one space advertised in several buildings
+// agree in 월세, 해당층, 사용승인일 and 건축면적.
+const std::vector<table::ColumnName>& duplicate_listing_key();
 
 // Reads one data file of the bucket into a table, writing its console lines
 // to `console` (read_bucket_file of the storage manager, or of a folder laid
@@ -31,8 +46,14 @@ using BucketReader = std::function<table::Table(const std::string& key, std::ost
 // side by side.
 ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console);
 
+// Makes CEL_index, park_index and data_base_first_of_kind of the tables as
+// they are (load_listing_tables does); the tables must not change afterwards.
+void index_for_searches(ListingTables& tables);
+
 // The rows joined with the parking table, with 자주식주차 and 기계식주차
 // added (0 where a count is missing); rows labelled 0..n-1.
 table::Table add_parking_counts(const table::Table& rows, const table::Table& park_database);
+// The same with park_database of `tables` and its index.
+table::Table add_parking_counts(const table::Table& rows, const ListingTables& tables);
 
 }  // namespace parvela::listings

@@ -79,6 +79,7 @@ ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream&
   tables.park_database = prepared(parking, console, prepare_parking, empty_parking);
   tables.CEL = prepared(contracts, console, prepare_contracts, empty_contracts);
   tables.data_base = prepared(listings, console, prepare_main_table, empty_main_table);
+  index_for_searches(tables);
   return tables;
 }
 

@@ -18,14 +18,21 @@ table::Column spaces(const Table& joined, std::string_view indoor, std::string_v
   return table::fill_missing(sum, table::Value(0));
 }
 
-}  // namespace
-
-Table add_parking_counts(const Table& rows, const Table& park_database) {
-  Table joined = table::left_join(rows, park_database);
+Table with_spaces(Table joined) {
   joined.set_column(ColumnName(col::self_park_spaces), spaces(joined, col::indoor_self_park, col::outdoor_self_park));
   joined.set_column(ColumnName(col::mechanical_spaces),
                     spaces(joined, col::indoor_mechanical, col::outdoor_mechanical));
   return joined;
+}
+
+}  // namespace
+
+Table add_parking_counts(const Table& rows, const Table& park_database) {
+  return with_spaces(table::left_join(rows, park_database));
+}
+
+Table add_parking_counts(const Table& rows, const ListingTables& tables) {
+  return with_spaces(table::left_join(rows, tables.park_database, tables.park_index));
 }
 
 }  // namespace parvela::listings

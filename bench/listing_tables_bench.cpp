@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "listings/tables/listing_tables.h"
+#include "platform/memory_arena.h"
 #include "platform/platform.h"
 #include "storage/bucket_file.h"
 #include "storage/folder_store.h"
@@ -134,6 +135,8 @@ void add_benchmark(const char* name, ObjectStore* store) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the programs that load the tables do.
+  parvela::platform::share_one_memory_arena();
   benchmark::Initialize(&argc, argv);
   std::unique_ptr<ObjectStore> folder, store;
   try {

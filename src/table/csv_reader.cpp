@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "table/csv_reader_tokens.h"
 #include "table/gzip.h"
@@ -24,8 +25,26 @@ std::size_t text_bytes(const CsvTokens& tokens) {
 // Where the texts of the table are kept.
 enum class Texts {
   shared,  // pointing into the text read, which the columns keep alive
-  copied,  // copied out, each distinct text of a column once
+  copied,  // copied out, each distinct text of a column of few once
 };
+
+// Whether the column's first texts repeat a few values (a dong, a station, a
+// brokerage), so that keeping each distinct text once pays for looking each
+// one up; in a column of lot numbers or links nearly every text is new.
+bool few_distinct_texts(const CsvTokens& tokens, const CsvColumnFields& column) {
+  constexpr std::size_t kLookedAt = 256;
+  constexpr std::size_t kFew = 32;
+  std::unordered_set<std::string_view> distinct;
+  std::size_t looked_at = 0;
+  for (const CsvField field : column.fields) {
+    const std::string_view text = tokens.view(field);
+    if (text.empty()) continue;
+    distinct.insert(text);
+    if (distinct.size() > kFew) return false;
+    if (++looked_at == kLookedAt) break;
+  }
+  return true;
+}
 
 Column text_column(const CsvTokens& tokens, const CsvColumnFields& column, Texts texts,
                    const std::vector<TextChunk>& chunks) {
@@ -40,16 +59,19 @@ Column text_column(const CsvTokens& tokens, const CsvColumnFields& column, Texts
     return Column::mixed(std::move(cells), chunks, Utf8::valid);
   }
   TextStore store;
+  const bool repeats = few_distinct_texts(tokens, column);
   std::unordered_map<std::string_view, std::string_view> copies;
   for (const CsvField field : column.fields) {
     const std::string_view text = tokens.view(field);
     if (text.empty()) {
       cells.emplace_back();
-      continue;
+    } else if (!repeats) {
+      cells.push_back(Cell::of_text(store.add(text)));
+    } else {
+      auto [copy, added] = copies.try_emplace(text);
+      if (added) copy->second = store.add(text);
+      cells.push_back(Cell::of_text(copy->second));
     }
-    auto [copy, added] = copies.try_emplace(text);
-    if (added) copy->second = store.add(text);
-    cells.push_back(Cell::of_text(copy->second));
   }
   return Column::mixed(std::move(cells), store.chunks(), Utf8::valid);
 }

@@ -16,4 +16,10 @@ void share_one_memory_arena() {
 #endif
 }
 
+void return_free_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace parvela::platform

@@ -12,6 +12,7 @@
 
 #include "listings/tables/listing_tables.h"
 #include "listings/tables/preparation.h"
+#include "platform/memory_arena.h"
 #include "table/concatenate.h"
 
 namespace parvela::listings {
@@ -45,6 +46,7 @@ class DistrictTable {
       reads_[i] = std::async(std::launch::async, [&read_bucket, key = std::string(keys[i])] {
         std::ostringstream console;
         Table table = read_bucket(key, console);
+        platform::return_free_memory();  // of the decompressed text and the parse
         return Read{console.str(), std::move(table)};
       });
     prepared_ = std::async(std::launch::async, [this, prepare, empty] { return prepared(prepare, empty); });
@@ -80,6 +82,7 @@ class DistrictTable {
       Table all = table::concatenate(parts, table::Labels::renumber);
       parts.clear();
       done.table = all.row_count() > 0 ? prepare(std::move(all)) : empty();
+      platform::return_free_memory();  // of the district tables and the steps
     } catch (...) {
       done.failure = std::current_exception();
     }

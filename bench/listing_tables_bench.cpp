@@ -1,9 +1,10 @@
 // Loading and preparing the four listing tables from the sample data (the
 // scale-1 folder written by parvela-sample-data, and the same keys in a
 // bucket of the local object store): the twelve reads side by side, beside
-// the same load with the reads made one after the other, so that only one
-// core works at a time (ratio "speedup"). Each figure is the median of its
-// runs. Run it under `taskset -c 0,1` for the figure of a two-core machine:
+// the same load with its reads made one after the other (ratio "speedup";
+// each table is still prepared beside the reads that follow, as the program
+// does). Each figure is the median of its runs. Run it under
+// `taskset -c 0,1` for the figure of a two-core machine:
 //
 //   bench_listing_tables --data DIR [--endpoint URL --bucket NAME]
 //

@@ -33,48 +33,35 @@ std::string lot(std::mt19937& random) {
   return std::to_string(random() % 900 + 1) + '-' + std::to_string(random() % 40);
 }
 
-std::string header(ListingColumns columns) {
-  const std::string keys = "소재지,지번,해당층,월세,매물링크";
-  const std::string main =
-      "소재지,지번,도로명주소,해당층,총층,전용면적,계약면적,건축면적,보증금,월세,관리비,매물링크,"
-      "사용승인일,위도,경도,건물관리코드,지하철역,거리,EV";
-  switch (columns) {
-    case ListingColumns::main: return main + '\n';
-    case ListingColumns::descriptions: return "상세데이터," + keys + '\n';
-    case ListingColumns::everything: break;
-  }
-  return "상세데이터," + main + ",용도,방향,등록번호,비고,층구분\n";
+// The main file's columns with the descriptions in front and a few columns
+// nothing reads after them.
+std::string header() {
+  return "상세데이터,소재지,지번,도로명주소,해당층,총층,전용면적,계약면적,건축면적,보증금,월세,관리비,매물링크,"
+         "사용승인일,위도,경도,건물관리코드,지하철역,거리,EV,용도,방향,등록번호,비고,층구분\n";
 }
 
-std::string row(std::mt19937& random, std::size_t i, ListingColumns columns) {
+std::string row(std::mt19937& random, std::size_t i) {
   const unsigned floor = random() % 24;
   const std::string location = "서울특별시 강남구 " + dong(random);
   const std::string link = "a" + std::to_string(2400000000 + i);
   const unsigned rent = random() % 900 + 50;
   std::ostringstream out;
-  if (columns != ListingColumns::main) out << description(random) << ',';
-  if (columns == ListingColumns::descriptions) {
-    out << location << ',' << lot(random) << ',' << static_cast<int>(floor) - 3 << ',' << rent << ',' << link << '\n';
-    return out.str();
-  }
-  out << location << ',' << lot(random) << ",테헤란로 " << random() % 500 << ',' << static_cast<int>(floor) - 3
-      << ',' << floor + random() % 10 << ',' << (random() % 30000) / 100.0 << ',' << (random() % 50000) / 100.0
+  out << description(random) << ',' << location << ',' << lot(random) << ",테헤란로 " << random() % 500 << ','
+      << static_cast<int>(floor) - 3 << ',' << floor + random() % 10 << ',' << (random() % 30000) / 100.0 << ',' << (random() % 50000) / 100.0
       << ',' << (random() % 5 ? std::to_string(random() % 900) + ".5㎡" : "-") << ',' << random() % 50 * 1000 << ','
       << rent << ',' << (random() % 300) / 10.0 << ',' << link << ',' << 1980 + random() % 44 << "0315,"
       << 37.49 + (random() % 1000) / 1e5 << ',' << 127.02 + (random() % 1000) / 1e5 << ','
       << 1168010100 + random() % 100000 << ',' << kStations[random() % std::size(kStations)] << ','
-      << random() % 1500 << "m,부동산" << random() % 300;
-  if (columns == ListingColumns::everything) out << ",업무시설,남향," << i << ",," << (floor % 3 ? "지상" : "지하");
-  out << '\n';
+      << random() % 1500 << "m,부동산" << random() % 300 << ",업무시설,남향," << i << ",," << (floor % 3 ? "지상" : "지하") << '\n';
   return out.str();
 }
 
 }  // namespace
 
-std::string listing_csv(std::size_t rows, ListingColumns columns, unsigned seed) {
+std::string listing_csv(std::size_t rows, unsigned seed) {
   std::mt19937 random(seed);
-  std::string csv = header(columns);
-  for (std::size_t i = 0; i < rows; ++i) csv += row(random, i, columns);
+  std::string csv = header();
+  for (std::size_t i = 0; i < rows; ++i) csv += row(random, i);
   return csv;
 }
 
@@ -98,19 +85,6 @@ void fill_contracts(lxw_workbook* workbook, std::size_t rows, unsigned seed) {
     }
     worksheet_write_number(sheet, r, 4, (random() % 30000) / 100.0, nullptr);
     worksheet_write_number(sheet, r, 5, random() % 900 + 50, nullptr);
-  }
-}
-
-void fill_parking(lxw_workbook* workbook, std::size_t rows, unsigned seed) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  const char* header[] = {"소재지", "지번", "옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식"};
-  for (lxw_col_t c = 0; c < 6; ++c) worksheet_write_string(sheet, 0, c, header[c], nullptr);
-  std::mt19937 random(seed);
-  for (lxw_row_t r = 1; r <= rows; ++r) {
-    const std::string location = "서울특별시 강남구 " + dong(random);
-    worksheet_write_string(sheet, r, 0, location.c_str(), nullptr);
-    worksheet_write_string(sheet, r, 1, lot(random).c_str(), nullptr);
-    for (lxw_col_t c = 2; c < 6; ++c) worksheet_write_number(sheet, r, c, random() % 30, nullptr);
   }
 }
 

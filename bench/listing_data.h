@@ -1,7 +1,7 @@
 // Synthetic data files at the size of a real day's data, for the benchmarks:
 // listings in Gangnam's dongs with a description of about 300 Korean
-// characters each, contract estimates and parking counts. The same seed
-// gives the same bytes.
+// characters each, and contract estimates. The same seed gives the same
+// bytes.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -11,19 +11,11 @@
 
 namespace parvela::bench {
 
-enum class ListingColumns {
-  main,          // the main file: location, floors, areas, money, coordinates
-  descriptions,  // the description file: 상세데이터 and the listing's keys
-  everything,    // both, and a few columns nothing reads
-};
-
-std::string listing_csv(std::size_t rows, ListingColumns columns, unsigned seed);
+// The main file's columns with 상세데이터 and a few columns nothing reads.
+std::string listing_csv(std::size_t rows, unsigned seed);
 
 // 주소, 해당층, 최초 업로드날짜 (date cells), 예상계약시점 (for two in three),
 // 전용면적 and 월세.
 void fill_contracts(lxw_workbook* workbook, std::size_t rows, unsigned seed);
-
-// 소재지 (three words), 지번 and the four counts, one row per building.
-void fill_parking(lxw_workbook* workbook, std::size_t rows, unsigned seed);
 
 }  // namespace parvela::bench

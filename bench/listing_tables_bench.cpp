@@ -1,95 +1,158 @@
-// Loading and preparing the four listing tables from files held in memory,
-// at the size of a real day's data: the twelve reads side by side, beside
-// the same load with the reads made one after the other (ratio "speedup").
-// Run it under `taskset -c 0,1` for the figure of a two-core machine.
+// Loading and preparing the four listing tables from the sample data (the
+// scale-1 folder written by parvela-sample-data, and the same keys in a
+// bucket of the local object store): the twelve reads side by side, beside
+// the same load with its reads made one after the other (ratio "speedup";
+// each table is still prepared beside the reads that follow, as the program
+// does). Each figure is the median of its runs. Run it under
+// `taskset -c 0,1` for the figure of a two-core machine:
+//
+//   bench_listing_tables --data DIR [--endpoint URL --bucket NAME]
+//
+// with the store's keys in AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "listing_data.h"
 #include "listings/tables/listing_tables.h"
-#include "memory_bucket.h"
-#include "reader_fixture.h"
+#include "platform/memory_arena.h"
+#include "platform/platform.h"
+#include "storage/bucket_file.h"
+#include "storage/folder_store.h"
+#include "storage/s3_client.h"
 
 namespace {
 
-using parvela::bench::ListingColumns;
 using parvela::listings::BucketReader;
 using parvela::listings::ListingTables;
-using parvela::listings::testing::MemoryBucket;
-using parvela::table::testing::gzip;
-using parvela::table::testing::xlsxwriter_workbook;
+using parvela::storage::ObjectStore;
 
-// About 110,000 listings, 200,000 contract estimates and 20,000 parking rows,
-// split over the districts as the real data is (Gangnam the largest).
-const MemoryBucket& day_of_data() {
-  static const MemoryBucket bucket = [] {
-    MemoryBucket b;
-    const char* const districts[][4] = {
-        {"detail_database.csv.gz", "강남구주차인프라.xlsx", "계약완료추정데이터베이스.xlsx", "gangnam(light).csv.gz"},
-        {"detail_database_buk.csv.gz", "강북주차인프라.xlsx", "계약완료추정데이터베이스(강북).xlsx",
-         "gangbuk(light).csv.gz"},
-        {"detail_database_dong.csv.gz", "강동구주차인프라.xlsx", "계약완료추정데이터베이스(강동).xlsx",
-         "gangdong(light).csv.gz"}};
-    const double shares[] = {0.6, 0.2, 0.2};
-    for (unsigned d = 0; d < 3; ++d) {
-      const auto rows = [&](double total) { return static_cast<std::size_t>(total * shares[d]); };
-      b.put(districts[d][0], gzip(parvela::bench::listing_csv(rows(110000), ListingColumns::descriptions, d + 1)));
-      b.put(districts[d][1], xlsxwriter_workbook([&](lxw_workbook* w) { parvela::bench::fill_parking(w, rows(20000), d); }));
-      b.put(districts[d][2],
-            xlsxwriter_workbook([&](lxw_workbook* w) { parvela::bench::fill_contracts(w, rows(200000), d); }));
-      b.put(districts[d][3], gzip(parvela::bench::listing_csv(rows(110000), ListingColumns::main, d + 1)));
-    }
-    return b;
-  }();
-  return bucket;
-}
+constexpr int kRuns = 5;
 
-ListingTables load(const BucketReader& reader) {
-  std::ostringstream console;
-  return parvela::listings::load_listing_tables(reader, console);
-}
-
-// The reads take turns, as if made one after the other.
-BucketReader one_at_a_time(const MemoryBucket& bucket, std::mutex& turn) {
-  return [&bucket, &turn](const std::string& key, std::ostream& console) {
-    std::lock_guard<std::mutex> lock(turn);
-    return bucket.read(key, console);
+BucketReader side_by_side(ObjectStore& store) {
+  return [&store](const std::string& key, std::ostream& console) {
+    return parvela::storage::read_bucket_file(store, key, console);
   };
 }
 
-double seconds_of(const BucketReader& reader) {
-  const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(load(reader));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The reads take turns, as if made one after the other.
+BucketReader one_at_a_time(ObjectStore& store, std::mutex& turn) {
+  return [&store, &turn](const std::string& key, std::ostream& console) {
+    std::lock_guard<std::mutex> lock(turn);
+    return parvela::storage::read_bucket_file(store, key, console);
+  };
 }
 
-void BM_load_listing_tables(benchmark::State& state) {
-  const MemoryBucket& bucket = day_of_data();
-  std::mutex turn;
-  const BucketReader sequential = one_at_a_time(bucket, turn);
-  const BucketReader side_by_side = bucket.reader();
-  double sequential_seconds = 0;
-  double side_by_side_seconds = 0;
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    sequential_seconds += seconds_of(sequential);
-    const auto start = std::chrono::steady_clock::now();
-    const ListingTables tables = load(side_by_side);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    side_by_side_seconds += seconds;
-    state.SetIterationTime(seconds);
-    rows = tables.data_base.row_count() + tables.detail_database.row_count() + tables.CEL.row_count() +
-           tables.park_database.row_count();
-  }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["sequential_ms"] = 1e3 * sequential_seconds / static_cast<double>(state.iterations());
-  state.counters["speedup"] = sequential_seconds / side_by_side_seconds;
+std::size_t rows_of(const ListingTables& tables) {
+  return tables.data_base.row_count() + tables.detail_database.row_count() + tables.CEL.row_count() +
+         tables.park_database.row_count();
 }
-BENCHMARK(BM_load_listing_tables)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+double seconds_of(const BucketReader& reader, std::size_t& rows) {
+  std::ostringstream console;
+  const auto start = std::chrono::steady_clock::now();
+  const ListingTables tables = parvela::listings::load_listing_tables(reader, console);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rows = rows_of(tables);
+  return seconds;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void load_listing_tables(benchmark::State& state, ObjectStore* store) {
+  std::mutex turn;
+  const BucketReader parallel = side_by_side(*store);
+  const BucketReader sequential = one_at_a_time(*store, turn);
+  std::vector<double> parallel_seconds, sequential_seconds;
+  std::size_t rows = 0, sequential_rows = 0;
+  for (auto _ : state) {
+    for (int run = 0; run < kRuns; ++run) {
+      sequential_seconds.push_back(seconds_of(sequential, sequential_rows));
+      parallel_seconds.push_back(seconds_of(parallel, rows));
+    }
+    state.SetIterationTime(median(parallel_seconds));
+  }
+  if (rows == 0 || rows != sequential_rows) state.SkipWithError("the loads gave no rows or different rows");
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["one_after_another_ms"] = 1e3 * median(sequential_seconds);
+  state.counters["speedup"] = median(sequential_seconds) / median(parallel_seconds);
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// --data DIR, and --endpoint URL --bucket NAME, from what Google Benchmark
+// left of the command line.
+struct Sources {
+  std::string data_folder;
+  std::string endpoint;
+  std::string bucket;
+};
+
+Sources sources_of(int argc, char** argv) {
+  Sources sources;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--data") sources.data_folder = argv[i + 1];
+    else if (option == "--endpoint") sources.endpoint = argv[i + 1];
+    else if (option == "--bucket") sources.bucket = argv[i + 1];
+    else throw std::invalid_argument("unknown option " + option);
+  }
+  if (argc % 2 == 0) throw std::invalid_argument(std::string("option ") + argv[argc - 1] + " needs a value");
+  if (sources.data_folder.empty()) throw std::invalid_argument("give --data DIR, the scale-1 sample folder");
+  if (sources.endpoint.empty() != sources.bucket.empty())
+    throw std::invalid_argument("--endpoint and --bucket go together");
+  return sources;
+}
+
+std::unique_ptr<ObjectStore> object_store(const Sources& sources) {
+  parvela::storage::S3Settings settings;
+  settings.endpoint = sources.endpoint;
+  settings.bucket = sources.bucket;
+  settings.access_key = environment("AWS_ACCESS_KEY_ID");
+  settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+  return std::make_unique<parvela::storage::S3Client>(std::move(settings));
+}
+
+void add_benchmark(const char* name, ObjectStore* store) {
+  benchmark::RegisterBenchmark(name, load_listing_tables, store)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(1);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As the programs that load the tables do.
+  parvela::platform::share_one_memory_arena();
+  benchmark::Initialize(&argc, argv);
+  std::unique_ptr<ObjectStore> folder, store;
+  try {
+    const Sources sources = sources_of(argc, argv);
+    folder = std::make_unique<parvela::storage::FolderStore>(parvela::platform::utf8_path(sources.data_folder));
+    add_benchmark("load_listing_tables/local_files", folder.get());
+    if (!sources.endpoint.empty()) {
+      store = object_store(sources);
+      add_benchmark("load_listing_tables/local_server", store.get());
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "bench_listing_tables: " << error.what() << "\n";
+    return 2;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

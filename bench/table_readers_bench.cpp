@@ -86,7 +86,7 @@ void measure(benchmark::State& state, const std::string& input, std::size_t unco
 }
 
 void BM_read_gzip_csv_110k_listings(benchmark::State& state) {
-  static const std::string csv = parvela::bench::listing_csv(110000, parvela::bench::ListingColumns::everything, 20240305);
+  static const std::string csv = parvela::bench::listing_csv(110000, 20240305);
   static const std::string packed = gzip(csv);
   measure(state, packed, csv.size(), [](const std::string& bytes) { return parvela::table::read_gzip_csv(bytes); });
 }

@@ -14,10 +14,12 @@
 #include "gui/main_program.h"
 #include "gui/qt_translations.h"
 #include "gui/qt_ui_services.h"
+#include "platform/memory_arena.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   namespace settings = parvela::build_settings;
+  parvela::platform::share_one_memory_arena();
   QApplication application(argc, argv);
   parvela::install_korean_qt_texts(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   parvela::QtUiServices ui;

@@ -7,9 +7,11 @@
 
 #include "cli/command_line.h"
 #include "cli/data_source.h"
+#include "platform/memory_arena.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
+  parvela::platform::share_one_memory_arena();
   parvela::platform::use_binary_standard_output();
   CLI::App program("parvela-cli: load the listing tables, search them and write map pages without windows",
                    "parvela-cli");

@@ -56,7 +56,12 @@ std::string FolderStore::get_object(const std::string& key) {
   const std::filesystem::path file = path_of(key);
   if (!on_disk([&] { return std::filesystem::is_regular_file(file); })) throw_missing(key);
   std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece at the size the folder gives, then whatever the file
+  // has grown by since: data files are megabytes, byte by byte is slow.
+  std::string bytes(on_disk([&] { return std::filesystem::file_size(file); }), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (!in.bad() && !in.eof()) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) throw StorageError("Could not read " + platform::path_utf8(file), false);
   return bytes;
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "table/csv_reader_tokens.h"
 #include "table/gzip.h"
@@ -11,28 +13,91 @@
 namespace parvela::table {
 namespace {
 
-Column build_column(const CsvTokens& tokens, CsvColumnFields& column, const std::vector<TextChunk>& chunks) {
+// The bytes of the fields of the columns that hold texts.
+std::size_t text_bytes(const CsvTokens& tokens) {
+  std::size_t bytes = 0;
+  for (const CsvColumnFields& column : tokens.columns)
+    if (column.has_text)
+      for (const CsvField field : column.fields) bytes += field.size & ~CsvField::kUnescaped;
+  return bytes;
+}
+
+// Where the texts of the table are kept.
+enum class Texts {
+  shared,  // pointing into the text read, which the columns keep alive
+  copied,  // copied out, each distinct text of a column of few once
+};
+
+// Whether the column's first texts repeat a few values (a dong, a station, a
+// brokerage), so that keeping each distinct text once pays for looking each
+// one up; in a column of lot numbers or links nearly every text is new.
+bool few_distinct_texts(const CsvTokens& tokens, const CsvColumnFields& column) {
+  constexpr std::size_t kLookedAt = 256;
+  constexpr std::size_t kFew = 32;
+  std::unordered_set<std::string_view> distinct;
+  std::size_t looked_at = 0;
+  for (const CsvField field : column.fields) {
+    const std::string_view text = tokens.view(field);
+    if (text.empty()) continue;
+    distinct.insert(text);
+    if (distinct.size() > kFew) return false;
+    if (++looked_at == kLookedAt) break;
+  }
+  return true;
+}
+
+Column text_column(const CsvTokens& tokens, const CsvColumnFields& column, Texts texts,
+                   const std::vector<TextChunk>& chunks) {
+  std::vector<Cell> cells;
+  cells.reserve(column.fields.size());
+  // The tokenizer has checked the whole text for valid UTF-8.
+  if (texts == Texts::shared) {
+    for (const CsvField field : column.fields) {
+      const std::string_view text = tokens.view(field);
+      cells.push_back(text.empty() ? Cell() : Cell::of_text(text));
+    }
+    return Column::mixed(std::move(cells), chunks, Utf8::valid);
+  }
+  TextStore store;
+  const bool repeats = few_distinct_texts(tokens, column);
+  std::unordered_map<std::string_view, std::string_view> copies;
+  for (const CsvField field : column.fields) {
+    const std::string_view text = tokens.view(field);
+    if (text.empty()) {
+      cells.emplace_back();
+    } else if (!repeats) {
+      cells.push_back(Cell::of_text(store.add(text)));
+    } else {
+      auto [copy, added] = copies.try_emplace(text);
+      if (added) copy->second = store.add(text);
+      cells.push_back(Cell::of_text(copy->second));
+    }
+  }
+  return Column::mixed(std::move(cells), store.chunks(), Utf8::valid);
+}
+
+Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Texts texts,
+                    const std::vector<TextChunk>& chunks) {
   if (!column.fields.empty() && !column.has_text) {
     if (column.has_empty || column.has_real) return Column::reals(std::move(column.reals));
     return Column::integers(std::move(column.wholes));
   }
-  std::vector<Cell> cells;
-  cells.reserve(column.fields.size());
-  for (const CsvField field : column.fields) {
-    const std::string_view text = tokens.view(field);
-    cells.push_back(text.empty() ? Cell() : Cell::of_text(text));
-  }
-  // The tokenizer has checked the whole text for valid UTF-8.
-  return Column::mixed(std::move(cells), chunks, Utf8::valid);
+  return text_column(tokens, column, texts, chunks);
 }
 
-// Reads `text` in place: text cells point into it, so it is handed to the
-// columns rather than copied.
+// Reads `text` in place. Where texts are most of it (descriptions), text
+// cells point into it and the columns keep it; otherwise (numbers and short
+// texts that repeat, as in a main listing file) the texts are copied out and
+// the text goes once the table is built.
 Table read_owned_csv(std::string&& text, char separator) {
   auto owner = std::make_shared<const std::string>(std::move(text));
   CsvTokens tokens = tokenize_csv(*owner, separator);
-  std::vector<TextChunk> chunks{TextChunk(owner, owner->data())};
-  if (!tokens.unescaped->empty()) chunks.emplace_back(tokens.unescaped, tokens.unescaped->data());
+  const Texts texts = text_bytes(tokens) * 4 > owner->size() * 3 ? Texts::shared : Texts::copied;
+  std::vector<TextChunk> chunks;
+  if (texts == Texts::shared) {
+    chunks.emplace_back(owner, owner->data());
+    if (!tokens.unescaped->empty()) chunks.emplace_back(tokens.unescaped, tokens.unescaped->data());
+  }
 
   std::vector<std::optional<ColumnName>> header;
   for (const std::string& name : tokens.header)
@@ -41,7 +106,7 @@ Table read_owned_csv(std::string&& text, char separator) {
   std::vector<NamedColumn> columns;
   columns.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], chunks)});
+    columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], texts, chunks)});
     tokens.columns[i] = {};
   }
   return Table(std::move(columns));

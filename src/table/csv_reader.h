@@ -17,8 +17,9 @@ namespace parvela::table {
 // gives a table without columns.
 Table read_csv(std::string_view bytes, char separator = ',');
 
-// The same for a gzip stream (see gunzip for its errors). The table's texts
-// share the decompressed buffer instead of copying it.
+// The same for a gzip stream (see gunzip for its errors). Where texts are
+// most of the decompressed buffer, the table's texts share it instead of
+// copying it; otherwise they are copied out and the buffer goes.
 Table read_gzip_csv(std::string_view bytes);
 
 }  // namespace parvela::table

@@ -14,8 +14,10 @@ namespace {
 // cells placed far apart must not make a huge table.
 constexpr std::size_t kSparseFactor = 16;
 constexpr std::size_t kFreeArea = std::size_t{1} << 20;
-// Rows are parsed in batches of about this many bytes of XML.
-constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+// Rows are parsed in batches of about this many bytes of XML. The tree of a
+// batch takes about ten times its bytes, and a workbook of each table is
+// read at the same time, so batches stay small.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 17;
 // Longer than "<!DOCTYPE" and than "<sheetData" with a usual prefix.
 constexpr std::size_t kLongestTag = 64;
 

@@ -325,5 +325,25 @@ TEST(ListingTables, ConsoleLinesComeInKeyOrderWhateverOrderTheReadsFinishIn) {
   EXPECT_GT(slow.most_at_once(), 1);
 }
 
+// The parking table is prepared before the description reads are done (they
+// are the slowest here); its failure still comes after their lines, and no
+// line of a later file shows, as when the files are read one after the other.
+TEST(ListingTables, AFailedPreparationIsRaisedInItsTurn) {
+  MemoryBucket bucket;
+  bucket.put("강남구주차인프라.xlsx", workbook({{"지번", "옥내자주식"}, {"123-4", 5}}));  // no 소재지
+  bucket.put("gangnam(light).csv.gz", main_file({Listing{}}));
+  SlowBucket slow(bucket);
+  std::ostringstream console;
+  EXPECT_THROW(
+      load_listing_tables([&](const std::string& key, std::ostream& out) { return slow.read(key, out); }, console),
+      table::TableError);
+  std::string expected;
+  for (const std::string& key : Texts(kKeys.begin(), kKeys.begin() + 6)) {
+    expected += "reading " + key + "\n";
+    if (key != "강남구주차인프라.xlsx") expected += "File not found: " + key + "\n";
+  }
+  EXPECT_EQ(console.str(), expected);
+}
+
 }  // namespace
 }  // namespace parvela::listings

@@ -135,6 +135,32 @@ TEST(CsvReader, HeaderNamesAreTextsMadeUnique) {
   EXPECT_EQ(t.column("a.1").integer_values()[0], 4);
 }
 
+// A main listing file is mostly numbers and short texts that repeat: its
+// texts are copied out, each distinct one once, so the table does not keep
+// the whole text alive. A description file is mostly texts: they stay where
+// they were read.
+TEST(CsvReader, ShortRepeatedTextsAreCopiedOnceAndLongTextsStayInPlace) {
+  std::string listings = "소재지,지번,면적,월세,관리비,위도,경도\n";
+  for (int i = 0; i < 50; ++i)
+    listings += "서울특별시 강남구 역삼동,\"1\"\"2\",123.45,1500,12.5,37.501234,127.034567\n,,1.5,2,3,4,5\n";
+  const Table numbers = read_csv(listings);
+  const Column& location = numbers.column("소재지");
+  ASSERT_EQ(location.kind(), ColumnKind::mixed);
+  EXPECT_EQ(location.cell(0).text(), "서울특별시 강남구 역삼동");
+  EXPECT_TRUE(location.is_missing(1));
+  EXPECT_EQ(location.cell(98).text().data(), location.cell(0).text().data());
+  EXPECT_EQ(numbers.column("지번").cell(98).text(), "1\"2");
+  EXPECT_EQ(numbers.column("지번").cell(98).text().data(), numbers.column("지번").cell(0).text().data());
+
+  const std::string words = "넓고 밝은 사무실입니다. 역에서 가깝고 주차가 편리합니다.";
+  std::string descriptions = "상세데이터,월세\n";
+  for (int i = 0; i < 50; ++i) descriptions += words + ",100\n";
+  const Table texts = read_csv(descriptions);
+  const Column& description = texts.column("상세데이터");
+  EXPECT_EQ(description.cell(49).text(), words);
+  EXPECT_NE(description.cell(49).text().data(), description.cell(0).text().data());
+}
+
 TEST(CsvReader, TabSeparated) {
   const Table t = read_csv("소재지\t지번\n역삼동\t\"1\t2\"\n", '\t');
   EXPECT_EQ(t.column("지번").cell(0).text(), "1\t2");

@@ -7,6 +7,7 @@
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/snapshot.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "platform/platform.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
@@ -23,7 +24,6 @@ using table::Column;
 using table::ColumnName;
 using table::Table;
 
-constexpr double kSquareMetresPerPyeong = 3.3;
 
 const std::vector<ColumnName> kSnapshotKey{col::location, col::lot_number, col::floor};
 
@@ -67,7 +67,7 @@ Table map_rows(const Table& new_keys, const Table& matching) {
   rows.set_column(area, table::round_one_decimal(table::arithmetic(rows.column(area), table::Arithmetic::divide,
                                                                    table::Value(kSquareMetresPerPyeong))));
   const ColumnName code(col::building_code);
-  rows.set_column(code, table::fill_missing(rows.column(code), table::Value("000000000000")));
+  rows.set_column(code, table::fill_missing(rows.column(code), table::Value(kNoBuildingCode)));
   for (std::string_view name :
        {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area, col::floor, col::lot_number})
     set_texts(rows, name);

@@ -8,6 +8,7 @@
 
 #include "listings/daily/day_files.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "listings/tables/floor_types.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
@@ -27,8 +28,6 @@ using table::Table;
 using table::Value;
 
 constexpr FloorTypeThresholds kDailyThresholds{1.0, 1.5, 1.0};
-constexpr double kSquareMetresPerPyeong = 3.3;
-constexpr std::string_view kNoBuildingCode = "000000000000";
 
 std::optional<std::string> first_word(const std::string& entry) {
   constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";

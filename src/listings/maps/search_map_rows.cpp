@@ -4,6 +4,7 @@
 
 #include "listings/maps/map_error.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "table/assignment.h"
 #include "table/grouping.h"
 #include "table/text_form.h"
@@ -56,7 +57,7 @@ void prepare_search_rows(table::Table& rows, table::DateTime now, std::mt19937_6
   // A search without results may come as a table without columns.
   if (rows.row_count() == 0) return;
   fill(rows, col::first_upload, now);
-  fill(rows, col::building_code, "000000000000");
+  fill(rows, col::building_code, kNoBuildingCode);
   rows.set_column(ColumnName(col::approval_date),
                   table::replace_value(rows.column(ColumnName(col::approval_date)), "-", "로딩실패"));
   const std::vector<size_t> moved = later_rows_at_one_address(rows);

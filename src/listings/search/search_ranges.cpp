@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "table/number_text.h"
 #include "table/number_view.h"
 #include "table/regex.h"
@@ -14,7 +15,6 @@ using table::Condition;
 using table::NumberView;
 using table::Table;
 
-constexpr double kSquareMetresPerPyeong = 3.3;
 
 std::string_view without_blanks_around(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n\v\f";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "table/arithmetic.h"
 #include "table/casts.h"
 #include "table/join.h"
@@ -17,7 +18,6 @@ namespace {
 using table::ColumnName;
 using table::Table;
 
-constexpr double kSquareMetresPerPyeong = 3.3;
 
 // The listing columns the search rows keep, and any the estimates share
 // with the listings, since the join matches on every shared name.

@@ -1,8 +1,9 @@
-// The floor-combination search with the form's initial values, up to the map
-// rows: over a day's data (about 110,000 listings in buildings of 1 to 40
-// listings), and in one building of 40 listings with sets of 2 to 5. Each
-// figure stands beside the plain enumeration on the same input, run once
-// after the timed loop; the two must give the same rows.
+// The floor-combination search up to the map rows: with the form's initial
+// values over the sample data set at scale 1 (a real day's data, loaded from
+// its files as the program loads them) and over a denser synthetic day, and
+// with sets of 2 to 5 in one building of 40 listings. Each figure stands
+// beside the plain enumeration on the same input, run once after the timed
+// loop; the two must give the same rows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,7 +16,12 @@
 #include "listings/floors/floor_combinations.h"
 #include "listings/floors/floor_map_rows.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/listing_tables.h"
 #include "plain_floor_search.h"
+#include "sample_data.h"
+#include "storage/bucket_file.h"
+#include "storage/folder_store.h"
+#include "support/temp_folder.h"
 #include "table/building.h"
 #include "table/text_form.h"
 
@@ -124,7 +130,23 @@ struct Sample {
   Table data_base, park_database;
 };
 
-const Sample& day_of_listings() {
+const Sample& sample_data_set() {
+  static const Sample sample = [] {
+    const parvela::testing::TempFolder bucket;
+    sample_data::write_sample_data({.scale = 1, .seed = 1, .out = bucket.path()});
+    storage::FolderStore store(bucket.path());
+    std::ostringstream console;
+    ListingTables tables = load_listing_tables(
+        [&](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); },
+        console);
+    return Sample{std::move(tables.data_base), std::move(tables.park_database)};
+  }();
+  return sample;
+}
+
+// Buildings of up to 40 listings, many more of them large than in the
+// sample data: several times its accepted sets.
+const Sample& dense_day_of_listings() {
   static const Sample sample = [] {
     ListingMaker maker(20251201);
     std::vector<Record> rows, parking;
@@ -182,12 +204,20 @@ void search_beside_plain(benchmark::State& state, const Sample& sample, const Fl
   state.counters["plain_over_pruned"] = plain_seconds / pruned_seconds;
 }
 
-void BM_FloorCombinationsInitialFormDayOfListings(benchmark::State& state) {
-  const Sample& sample = day_of_listings();
+void initial_form_beside_plain(benchmark::State& state, const Sample& sample) {
   state.counters["listings"] = static_cast<double>(sample.data_base.row_count());
   search_beside_plain(state, sample, read_floor_form(FloorForm{}));
 }
-BENCHMARK(BM_FloorCombinationsInitialFormDayOfListings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FloorCombinationsInitialFormSampleData(benchmark::State& state) {
+  initial_form_beside_plain(state, sample_data_set());
+}
+BENCHMARK(BM_FloorCombinationsInitialFormSampleData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FloorCombinationsInitialFormDenseDay(benchmark::State& state) {
+  initial_form_beside_plain(state, dense_day_of_listings());
+}
+BENCHMARK(BM_FloorCombinationsInitialFormDenseDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FloorCombinationsFortyListingsSetsOfTwoToFive(benchmark::State& state) {
   FloorForm form;

@@ -20,6 +20,7 @@ void ColumnBuilder::start_as(ColumnKind kind) {
 }
 
 void ColumnBuilder::to_mixed() {
+  if (state_ == State::mixed) return;
   std::vector<Cell> cells;
   cells.reserve(std::max(size_ + 1, expected_));
   switch (state_) {
@@ -37,7 +38,7 @@ void ColumnBuilder::to_mixed() {
     case State::boolean:
       for (uint8_t v : booleans_) cells.push_back(Cell::of_boolean(v != 0));
       break;
-    case State::mixed: return;
+    case State::mixed: break;
   }
   integers_ = {};
   reals_ = {};

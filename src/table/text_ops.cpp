@@ -16,15 +16,26 @@ std::span<const Cell> text_cells(const Column& column) {
 }
 
 // A column of pieces of the source texts; the pieces share the source bytes.
+// Cells copied from one row (the rows of a building in a result) point at the
+// same bytes, so a text where the one before it was takes that one's piece.
 template <typename Piece>
 Column pieces_of(const Column& column, Piece&& piece) {
   std::span<const Cell> cells = text_cells(column);
   std::vector<Cell> out;
   out.reserve(cells.size());
+  std::string_view last_text;
+  std::optional<std::string_view> last_piece;
   for (const Cell& c : cells) {
-    std::optional<std::string_view> p;
-    if (c.kind() == CellKind::text) p = piece(c.text());
-    out.push_back(p ? Cell::of_text(*p) : Cell());
+    if (c.kind() != CellKind::text) {
+      out.emplace_back();
+      continue;
+    }
+    const std::string_view t = c.text();
+    if (out.empty() || t.data() != last_text.data() || t.size() != last_text.size()) {
+      last_text = t;
+      last_piece = piece(t);
+    }
+    out.push_back(last_piece ? Cell::of_text(*last_piece) : Cell());
   }
   // Pieces cut at code point boundaries are as valid as their texts.
   return Column::mixed(std::move(out), column.text_chunks(), column.utf8());

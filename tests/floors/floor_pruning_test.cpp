@@ -3,6 +3,7 @@
 // and the same kind of failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -149,6 +150,49 @@ void expect_same_outcomes(uint32_t seeds, size_t most_per_building) {
 TEST(FloorPruningTest, SameResultsAsThePlainEnumerationOnSmallBuildings) { expect_same_outcomes(3000, 8); }
 
 TEST(FloorPruningTest, SameResultsAsThePlainEnumerationOnLargerBuildings) { expect_same_outcomes(300, 22); }
+
+// Buildings where only the de-duplication tells repeated floor sets apart:
+// more distinct floors than the search keeps track of, and floors beyond
+// 2^53 that read alike once they are real numbers.
+FloorSearchParameters every_set_of(int64_t size) {
+  FloorSearchParameters p;
+  p.min_floors = p.max_floors = size;
+  p.target_total_area = 0;
+  p.area_margin = 1e9;
+  p.max_total_price = 1e9;
+  return p;
+}
+
+testing::Listing listing_on(table::Value floor) {
+  testing::Listing l;
+  l.floor = std::move(floor);
+  l.link = "link " + table::value_text(l.floor);
+  return l;
+}
+
+TEST(FloorPruningTest, SameResultsAsThePlainEnumerationOnSeventyFloors) {
+  std::vector<testing::Listing> listings;
+  for (int64_t floor = 1; floor <= 70; ++floor) listings.push_back(listing_on(floor));
+  listings.push_back(listing_on(3));
+  const table::Table data_base = testing::listing_table(listings);
+  const Outcome pruned = run(find_floor_combinations, data_base, every_set_of(2));
+  EXPECT_EQ(pruned.table, run(testing::plain_floor_combinations, data_base, every_set_of(2)).table);
+  EXPECT_EQ(std::count(pruned.table.begin(), pruned.table.end(), ','), 70 * 69 / 2);
+}
+
+TEST(FloorPruningTest, FloorsThatReadAlikeCountAsOneSet) {
+  // A floor that cannot be read makes the building's floors real numbers, in
+  // which far + 1 reads as far.
+  const int64_t far = int64_t{1} << 53;
+  const std::vector<testing::Listing> listings = {listing_on(1), listing_on(2), listing_on(far), listing_on(far + 1),
+                                                  listing_on("B2")};
+  std::ostringstream console;
+  const table::Table result = find_floor_combinations(testing::listing_table(listings), every_set_of(3), console);
+  // Of the sets 1-2-far and 1-2-(far+1) only the first remains.
+  EXPECT_EQ(testing::texts_of(result, "층_3_매물링크"),
+            (std::vector<std::string>{"link 9007199254740992", "link 9007199254740993", "link 9007199254740993"}));
+  EXPECT_EQ(std::vector<int64_t>(result.labels().begin(), result.labels().end()), (std::vector<int64_t>{0, 2, 3}));
+}
 
 }  // namespace
 }  // namespace parvela::listings

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -58,36 +59,81 @@ struct ListingColumns {
   std::array<const Column*, std::size(kSlotCopies)> slot_copies;
 };
 
-// The listings of one building that have a floor number. When one of its
-// rows has none, the building's floor numbers are real numbers, as a column
-// of them with a missing cell would be.
-struct Building {
-  Building(std::vector<size_t> with_floor, std::vector<int64_t> floors, bool real, const ListingColumns& columns)
-      : rows(std::move(with_floor)),
-        real_floors(real),
-        listings{std::move(floors), SetAddends(columns.area, rows), SetAddends(columns.rent, rows),
-                 SetAddends(columns.fee, rows)},
-        deposit(columns.deposit, rows) {}
+// The listing rows of every building, building after building, and the
+// cells and values that the enumeration reads, gathered in that order in one
+// pass per column: a building's values then lie side by side instead of
+// scattered over the table.
+class BuildingRows {
+ public:
+  // The summed columns over the rows.
+  struct Addends {
+    SetAddends area, rent, fee, deposit;
+  };
 
-  std::vector<size_t> rows;  // table rows, in table order
-  bool real_floors;
+  BuildingRows(const std::vector<table::Group>& groups, const ListingColumns& columns) : columns_(columns) {
+    for (const table::Group& group : groups) {
+      rows_.insert(rows_.end(), group.rows.begin(), group.rows.end());
+      ends_.push_back(rows_.size());
+    }
+    floors_.reserve(rows_.size());
+    for (size_t row : rows_) floors_.push_back(columns.floor.cell(row));
+  }
+
+  size_t buildings() const { return ends_.size(); }
+  size_t begin_of(size_t building) const { return building == 0 ? 0 : ends_[building - 1]; }
+  size_t end_of(size_t building) const { return ends_[building]; }
+  size_t row(size_t at) const { return rows_[at]; }
+  const table::Cell& floor(size_t at) const { return floors_[at]; }
+
+  // Gathered when the first building's floors have been read, so that a
+  // summed column that is not a number fails the search after that
+  // building's warnings, as a search building by building would.
+  const Addends& addends() {
+    if (!addends_)
+      addends_ = Addends{SetAddends(columns_.area, rows_), SetAddends(columns_.rent, rows_),
+                         SetAddends(columns_.fee, rows_), SetAddends(columns_.deposit, rows_)};
+    return *addends_;
+  }
+
+ private:
+  const ListingColumns& columns_;
+  std::vector<size_t> rows_, ends_;
+  std::vector<table::Cell> floors_;
+  std::optional<Addends> addends_;
+};
+
+// The listings of one building that have a floor number. When one of its
+// rows has none, the building's floors are real numbers, as a column of them
+// with a missing cell would be. One value serves building after building.
+struct Building {
+  void read(BuildingRows& all, size_t building, std::ostream& console) {
+    first_row = all.row(all.begin_of(building));
+    rows.clear();
+    positions.clear();
+    listings.floors.clear();
+    real_floors = false;
+    for (size_t at = all.begin_of(building); at < all.end_of(building); ++at) {
+      const auto floor = convert_floor_to_num(all.floor(at), console);
+      real_floors = real_floors || !floor;
+      if (!floor) continue;
+      rows.push_back(all.row(at));
+      positions.push_back(at);
+      listings.floors.push_back(*floor);
+    }
+    const BuildingRows::Addends& addends = all.addends();
+    listings.area.assign(addends.area, positions);
+    listings.rent.assign(addends.rent, positions);
+    listings.fee.assign(addends.fee, positions);
+    deposit.assign(addends.deposit, positions);
+  }
+
+  size_t first_row = 0;      // the building's first table row, listed or not
+  std::vector<size_t> rows;  // table rows of the listings, in table order
+  std::vector<size_t> positions;  // of the listings among all buildings' rows
+  bool real_floors = false;
   BuildingListings listings;
   SetAddends deposit;
 };
-
-Building building_of(const table::Group& group, const ListingColumns& columns, std::ostream& console) {
-  std::vector<size_t> rows;
-  std::vector<int64_t> floors;
-  bool real = false;
-  for (size_t row : group.rows) {
-    const auto floor = convert_floor_to_num(columns.floor.cell(row), console);
-    real = real || !floor;
-    if (!floor) continue;
-    rows.push_back(row);
-    floors.push_back(*floor);
-  }
-  return Building(std::move(rows), std::move(floors), real, columns);
-}
 
 // Of the sets on the same floors of a building only the first survives the
 // de-duplication, so later ones need no result row. Floors are told apart
@@ -95,13 +141,17 @@ Building building_of(const table::Group& group, const ListingColumns& columns, s
 // distinct floors leaves them all to the de-duplication.
 class FloorSetsSeen {
  public:
-  explicit FloorSetsSeen(const std::vector<int64_t>& floors) {
-    std::vector<int64_t> distinct = floors;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    usable_ = distinct.size() <= 64;
+  void start(const std::vector<int64_t>& floors) {
+    distinct_ = floors;
+    std::sort(distinct_.begin(), distinct_.end());
+    distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
+    usable_ = distinct_.size() <= 64;
+    rank_.clear();
     for (int64_t floor : floors)
-      rank_.push_back(static_cast<uint8_t>(std::lower_bound(distinct.begin(), distinct.end(), floor) - distinct.begin()));
+      rank_.push_back(static_cast<uint8_t>(std::lower_bound(distinct_.begin(), distinct_.end(), floor) - distinct_.begin()));
+    // Emptied by a fresh set: clearing would sweep every bucket a large
+    // building left, in each building after it.
+    if (!seen_.empty()) seen_ = {};
   }
 
   bool first_time(std::span<const size_t> members) {
@@ -111,31 +161,48 @@ class FloorSetsSeen {
     return seen_.insert(set).second;
   }
 
+  // Whether the de-duplication keeps every set let through: different floor
+  // sets have different keys when their floors read as different texts,
+  // which real numbers guarantee up to 2^53.
+  bool leaves_nothing_to_remove() const {
+    constexpr int64_t kExactInReals = int64_t{1} << 53;
+    return usable_ && (distinct_.empty() || (distinct_.front() >= -kExactInReals && distinct_.back() <= kExactInReals));
+  }
+
  private:
+  std::vector<int64_t> distinct_;
   std::vector<uint8_t> rank_;
   bool usable_ = false;
   std::unordered_set<uint64_t> seen_;
 };
 
-// The result table, built column by column as sets are accepted. It is the
-// table built from the result rows as records: the fixed fields, then the
-// fields of slot 1, 2, … in the order they first appear (a row lists its
-// slots in ascending order), a missing cell where a row lacks a slot. Cells
-// copied from the listing table share its texts.
+// `from`'s cells at `rows` (kNoRow: missing; at least one row) as a table
+// built from records holds them. Number columns are taken as they are, since
+// a builder would give the same column; any other is taken first (a gather
+// of scattered rows) and then built cell by cell, texts shared, so that it
+// narrows as a builder narrows.
+table::Column gathered(const Column& from, std::span<const size_t> rows) {
+  Column taken = from.take(rows);
+  if (from.is_numeric()) return taken;
+  table::ColumnBuilder column(rows.size());
+  column.share_chunks_of(taken);
+  for (size_t r = 0; r < taken.size(); ++r) column.append_shared(taken.cell(r));
+  return std::move(column).finish();
+}
+
+// The result table. It is the table built from the result rows as records:
+// the fixed fields, then the fields of slot 1, 2, … in the order they first
+// appear (a row lists its slots in ascending order), a missing cell where a
+// row lacks a slot. Rows are kept as the listing rows they copy from, and
+// each column is gathered in one pass when the table is finished.
 class ResultTable {
  public:
-  explicit ResultTable(const ListingColumns& columns) : columns_(columns) {
-    for (size_t f = 0; f < copied_.size(); ++f) copied_[f].share_chunks_of(*columns.first_row_copies[f]);
-    location_.share_chunks_of(columns.location);
-    lot_.share_chunks_of(columns.lot);
-  }
+  explicit ResultTable(const ListingColumns& columns) : columns_(columns) {}
 
-  void add(const table::Group& group, const Building& building, std::span<const size_t> members, int64_t label) {
+  void add(const Building& building, std::span<const size_t> members, int64_t label) {
     if (members.empty()) throw std::runtime_error("an empty floor set has no first listing");
-    const size_t first = building.rows[members.front()];
-    location_.append_shared(columns_.location.cell(group.rows.front()));
-    lot_.append_shared(columns_.lot.cell(group.rows.front()));
-    for (size_t f = 0; f < copied_.size(); ++f) copied_[f].append_shared(columns_.first_row_copies[f]->cell(first));
+    building_rows_.push_back(building.first_row);
+    first_rows_.push_back(building.rows[members.front()]);
     const BuildingListings& values = building.listings;
     totals_[0].append(set_total(values.area, members).value(values.area.whole()));
     totals_[1].append(set_total(values.rent, members).value(values.rent.whole()));
@@ -148,18 +215,18 @@ class ResultTable {
 
   Table finish() && {
     std::vector<table::NamedColumn> out;
-    const auto put = [&out](std::string_view name, table::ColumnBuilder& b) {
-      out.push_back({ColumnName(name), std::move(b).finish()});
-    };
-    put(col::location, location_);
-    put(col::lot_number, lot_);
-    for (size_t f = 0; f < 3; ++f) put(kFixedNames[f + 2], copied_[f]);
-    for (size_t t = 0; t < totals_.size(); ++t) put(kFixedNames[t + 5], totals_[t]);
-    out.push_back({ColumnName(col::floor_count), table::Column::integers(std::move(sizes_))});
-    for (size_t f = 3; f < copied_.size(); ++f) put(kFixedNames[f + 7], copied_[f]);
+    const auto put = [&out](std::string_view name, Column column) { out.push_back({ColumnName(name), std::move(column)}); };
+    const auto copies = columns_.first_row_copies;
+    put(col::location, gathered(columns_.location, building_rows_));
+    put(col::lot_number, gathered(columns_.lot, building_rows_));
+    for (size_t f = 0; f < 3; ++f) put(kFixedNames[f + 2], gathered(*copies[f], first_rows_));
+    for (size_t t = 0; t < totals_.size(); ++t) put(kFixedNames[t + 5], std::move(totals_[t]).finish());
+    put(col::floor_count, Column::integers(std::move(sizes_)));
+    for (size_t f = 3; f < copies.size(); ++f) put(kFixedNames[f + 7], gathered(*copies[f], first_rows_));
     for (size_t k = 0; k < slots_.size(); ++k) {
-      put(slot_name(k + 1, col::floor_count), slots_[k].floor);
-      for (size_t f = 0; f < std::size(kSlotCopies); ++f) put(slot_name(k + 1, kSlotCopies[f]), slots_[k].copies[f]);
+      put(slot_name(k + 1, col::floor_count), std::move(slots_[k].floor).finish());
+      for (size_t f = 0; f < std::size(kSlotCopies); ++f)
+        put(slot_name(k + 1, kSlotCopies[f]), gathered(*columns_.slot_copies[f], slots_[k].rows));
     }
     return Table(std::move(out), std::move(labels_));
   }
@@ -174,45 +241,41 @@ class ResultTable {
 
   struct Slot {
     table::ColumnBuilder floor;
-    std::array<table::ColumnBuilder, std::size(kSlotCopies)> copies;
+    std::vector<size_t> rows;  // the listing of each result row, kNoRow where it lacks the slot
   };
 
   Slot& slot(size_t k) {
     while (slots_.size() <= k) {
       Slot& added = slots_.emplace_back();
-      for (size_t f = 0; f < std::size(kSlotCopies); ++f) added.copies[f].share_chunks_of(*columns_.slot_copies[f]);
-      for (size_t r = 0; r < labels_.size(); ++r) {
-        added.floor.append_missing();
-        for (auto& copy : added.copies) copy.append_missing();
-      }
+      for (size_t r = 0; r < labels_.size(); ++r) added.floor.append_missing();
+      added.rows.assign(labels_.size(), table::kNoRow);
     }
     return slots_[k];
   }
 
   void add_slots(const Building& building, std::span<const size_t> members) {
-    std::vector<size_t> by_floor(members.begin(), members.end());
+    by_floor_.assign(members.begin(), members.end());
     const auto& floors = building.listings.floors;
-    std::sort(by_floor.begin(), by_floor.end(), [&](size_t a, size_t b) { return floors[a] < floors[b]; });
-    for (size_t k = 0; k < by_floor.size(); ++k) {
+    std::sort(by_floor_.begin(), by_floor_.end(), [&](size_t a, size_t b) { return floors[a] < floors[b]; });
+    for (size_t k = 0; k < by_floor_.size(); ++k) {
       Slot& s = slot(k);
-      const int64_t floor = floors[by_floor[k]];
+      const int64_t floor = floors[by_floor_[k]];
       building.real_floors ? s.floor.append_real(static_cast<double>(floor)) : s.floor.append_integer(floor);
-      for (size_t f = 0; f < std::size(kSlotCopies); ++f)
-        s.copies[f].append_shared(columns_.slot_copies[f]->cell(building.rows[by_floor[k]]));
+      s.rows.push_back(building.rows[by_floor_[k]]);
     }
-    for (size_t k = by_floor.size(); k < slots_.size(); ++k) {
+    for (size_t k = by_floor_.size(); k < slots_.size(); ++k) {
       slots_[k].floor.append_missing();
-      for (auto& copy : slots_[k].copies) copy.append_missing();
+      slots_[k].rows.push_back(table::kNoRow);
     }
   }
 
   const ListingColumns& columns_;
-  table::ColumnBuilder location_, lot_;
-  std::array<table::ColumnBuilder, std::size(kFirstRowCopies)> copied_;
+  std::vector<size_t> building_rows_, first_rows_;
   std::array<table::ColumnBuilder, 4> totals_;
   std::vector<int64_t> sizes_;
   std::vector<Slot> slots_;
   std::vector<int64_t> labels_;
+  std::vector<size_t> by_floor_;
 };
 
 // Of the rows of one building on the same floors, the first.
@@ -244,28 +307,36 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
   }
   const Table& listings = parameters.station_name ? filtered : data_base;
   const ListingColumns columns(listings);
+  BuildingRows all(table::group_by(listings, {ColumnName(col::location), ColumnName(col::lot_number)}), columns);
   ResultTable result(columns);
+  FloorSetSearch search(parameters);
+  Building building;
+  FloorSetsSeen seen;
   // Rows are labelled by their place among all accepted sets, skipped ones
   // included, as the de-duplication of every accepted set would leave them.
   int64_t accepted = 0;
-  for (const table::Group& group : table::group_by(listings, {ColumnName(col::location), ColumnName(col::lot_number)})) {
-    const Building building = building_of(group, columns, console);
+  bool repeats_possible = false;
+  const AcceptedSetVisitor add_row = [&](std::span<const size_t> members) {
+    const int64_t label = accepted++;
+    repeats_possible = repeats_possible || !seen.leaves_nothing_to_remove();
+    if (members.empty() || seen.first_time(members)) result.add(building, members, label);
+  };
+  for (size_t b = 0; b < all.buildings(); ++b) {
+    building.read(all, b, console);
     const auto listed = static_cast<int64_t>(building.rows.size());
     if (listed < parameters.min_floors) continue;
-    FloorSetSearch search(building.listings, parameters);
-    FloorSetsSeen seen(building.listings.floors);
-    const AcceptedSetVisitor add_row = [&](std::span<const size_t> members) {
-      const int64_t label = accepted++;
-      if (members.empty() || seen.first_time(members)) result.add(group, building, members, label);
-    };
     // Sets larger than the building are empty, whatever the maximum.
-    for (int64_t size = parameters.min_floors; size <= std::min(parameters.max_floors, listed); ++size) {
+    const int64_t largest = std::min(parameters.max_floors, listed);
+    search.start(building.listings, static_cast<size_t>(std::max<int64_t>(largest, 0)));
+    seen.start(building.listings.floors);
+    for (int64_t size = parameters.min_floors; size <= largest; ++size) {
       if (size < 0) throw FloorInputError("the number of floors in a set must not be negative");
       search.for_each_accepted(static_cast<size_t>(size), add_row);
     }
   }
   if (accepted == 0) return Table();
-  return without_repeated_floor_sets(std::move(result).finish());
+  Table table = std::move(result).finish();
+  return repeats_possible ? without_repeated_floor_sets(table) : table;
 }
 
 }  // namespace parvela::listings

@@ -35,14 +35,8 @@ std::vector<ColumnName> slot_columns(const Table& rows) {
   return names;
 }
 
-void convert(Table& rows, std::string_view name, Column (*cast)(const Column&)) {
-  rows.set_column(ColumnName(name), cast(rows.column(ColumnName(name))));
-}
-
-}  // namespace
-
-Table convert_result_to_map_format(const Table& result, const Table& park_database) {
-  Table rows = result;
+// The result under the names of the map rows, in one copy.
+Table renamed_for_map(const Table& result) {
   const std::pair<std::string, std::string> renamed[] = {
       {std::string(col::total_deposit), std::string(col::deposit)},
       {std::string(col::total_rent), std::string(col::rent)},
@@ -50,7 +44,23 @@ Table convert_result_to_map_format(const Table& result, const Table& park_databa
       {std::string(col::total_exclusive_area), std::string(col::exclusive_area)},
       {slot_name(1, col::listing_link), std::string(col::listing_link)},
   };
-  for (const auto& [from, to] : renamed) rows = table::rename_column(rows, ColumnName(from), ColumnName(to));
+  std::vector<table::NamedColumn> columns = result.columns();
+  for (const auto& [from, to] : renamed) {
+    result.column(ColumnName(from));  // fails when absent, as a renaming does
+    for (table::NamedColumn& c : columns)
+      if (c.name == ColumnName(from)) c.name = ColumnName(to);
+  }
+  return Table(std::move(columns), std::vector<int64_t>(result.labels().begin(), result.labels().end()));
+}
+
+void convert(Table& rows, std::string_view name, Column (*cast)(const Column&)) {
+  rows.set_column(ColumnName(name), cast(rows.column(ColumnName(name))));
+}
+
+}  // namespace
+
+Table convert_result_to_map_format(const Table& result, const Table& park_database) {
+  Table rows = renamed_for_map(result);
   const ColumnName location(col::location), area(col::exclusive_area), code(col::building_code);
   rows.set_column(location, table::word_at_white_space(rows.column(location), 2));
   rows.set_column(area, table::round_one_decimal(

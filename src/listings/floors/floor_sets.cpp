@@ -37,34 +37,43 @@ bool is_valid_combination(std::span<const int64_t> floors, const FloorSearchPara
   return true;
 }
 
-FloorSetSearch::FloorSetSearch(const BuildingListings& building, const FloorSearchParameters& parameters)
-    : building_(building), parameters_(parameters) {
+FloorSetSearch::FloorSetSearch(const FloorSearchParameters& parameters) : parameters_(parameters) {
+  if (parameters_.required_floors) required_ = *parameters_.required_floors;
+  std::sort(required_.begin(), required_.end());
+  required_.erase(std::unique(required_.begin(), required_.end()), required_.end());
+}
+
+void FloorSetSearch::start(const BuildingListings& building, size_t largest) {
+  building_ = &building;
   choose_candidates();
   index_required_floors();
-  set_up_bounds();
+  set_up_bounds(largest);
 }
 
 void FloorSetSearch::choose_candidates() {
-  for (size_t i = 0; i < building_.floors.size(); ++i) {
-    const double cost = building_.rent.number_at(i) + building_.fee.number_at(i);
-    if (contains(parameters_.excluded_floors, building_.floors[i]) || std::isnan(building_.area.number_at(i)) ||
-        std::isnan(building_.rent.number_at(i)) || std::isnan(building_.fee.number_at(i)))
+  const BuildingListings& b = *building_;
+  candidates_.clear();
+  area_.clear();
+  cost_.clear();
+  for (size_t i = 0; i < b.floors.size(); ++i) {
+    const double cost = b.rent.number_at(i) + b.fee.number_at(i);
+    if (contains(parameters_.excluded_floors, b.floors[i]) || std::isnan(b.area.number_at(i)) ||
+        std::isnan(b.rent.number_at(i)) || std::isnan(b.fee.number_at(i)))
       continue;
     candidates_.push_back(i);
-    area_.push_back(building_.area.number_at(i));
+    area_.push_back(b.area.number_at(i));
     cost_.push_back(cost);
   }
 }
 
 void FloorSetSearch::index_required_floors() {
-  if (parameters_.required_floors) required_ = *parameters_.required_floors;
-  std::sort(required_.begin(), required_.end());
-  required_.erase(std::unique(required_.begin(), required_.end()), required_.end());
+  const std::vector<int64_t>& floors = building_->floors;
+  required_index_.clear();
   last_of_required_.assign(required_.size(), 0);
   std::vector<uint8_t> seen(required_.size(), 0);
   for (size_t c = 0; c < candidates_.size(); ++c) {
-    const auto at = std::lower_bound(required_.begin(), required_.end(), building_.floors[candidates_[c]]);
-    const bool required = at != required_.end() && *at == building_.floors[candidates_[c]];
+    const auto at = std::lower_bound(required_.begin(), required_.end(), floors[candidates_[c]]);
+    const bool required = at != required_.end() && *at == floors[candidates_[c]];
     const int index = required ? static_cast<int>(at - required_.begin()) : -1;
     required_index_.push_back(index);
     if (required) {
@@ -85,49 +94,51 @@ double FloorSetSearch::slack(double magnitude, size_t count) {
   return (8.0 * static_cast<double>(count) + 32.0) * DBL_EPSILON * magnitude;
 }
 
-FloorSetSearch::SuffixSums FloorSetSearch::suffix_sums(const std::vector<double>& values, size_t most) {
-  SuffixSums sums;
+void FloorSetSearch::fill_suffix_sums(const std::vector<double>& values, size_t most, SuffixSums& sums) {
   sums.width = most + 1;
   sums.smallest.assign((values.size() + 1) * sums.width, 0.0);
   sums.largest.assign((values.size() + 1) * sums.width, 0.0);
-  std::vector<double> sorted;  // the values from position s on, ascending
+  sorted_.clear();  // the values from position s on, ascending
   for (size_t s = values.size(); s-- > 0;) {
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), values[s]), values[s]);
+    sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), values[s]), values[s]);
     double low = 0, high = 0;
-    for (size_t m = 1; m < sums.width && m <= sorted.size(); ++m) {
-      low += sorted[m - 1];
-      high += sorted[sorted.size() - m];
+    for (size_t m = 1; m < sums.width && m <= sorted_.size(); ++m) {
+      low += sorted_[m - 1];
+      high += sorted_[sorted_.size() - m];
       sums.smallest[s * sums.width + m] = low;
       sums.largest[s * sums.width + m] = high;
     }
   }
-  return sums;
 }
 
-void FloorSetSearch::set_up_bounds() {
+void FloorSetSearch::set_up_bounds(size_t largest) {
   const FloorSearchParameters& p = parameters_;
+  const BuildingListings& b = *building_;
   double area_magnitude = std::abs(p.target_total_area) + std::abs(p.area_margin);
   double cost_magnitude = std::abs(p.max_total_price);
   for (size_t i : candidates_) {
-    area_magnitude += std::abs(building_.area.number_at(i));
-    cost_magnitude += std::abs(building_.rent.number_at(i)) + std::abs(building_.fee.number_at(i));
+    area_magnitude += std::abs(b.area.number_at(i));
+    cost_magnitude += std::abs(b.rent.number_at(i)) + std::abs(b.fee.number_at(i));
   }
+  const size_t most = std::min(largest, candidates_.size());
   const double area_slack = slack(area_magnitude, candidates_.size());
-  if (std::isfinite(area_slack))
-    area_window_ = {p.target_total_area - p.area_margin - area_slack,
-                    p.target_total_area + p.area_margin + area_slack};
+  area_window_ = {-kUnbounded, kUnbounded};
+  area_sums_.smallest.clear();
+  if (std::isfinite(area_slack)) {
+    area_window_ = {p.target_total_area - p.area_margin - area_slack, p.target_total_area + p.area_margin + area_slack};
+    fill_suffix_sums(area_, most, area_sums_);
+  }
   const double cost_slack = slack(cost_magnitude, candidates_.size());
-  if (std::isfinite(cost_slack)) cost_window_ = {-kUnbounded, p.max_total_price + cost_slack};
-}
-
-// The bound tables reach the largest size asked for so far.
-void FloorSetSearch::extend_bounds(size_t size) {
-  if (std::isfinite(area_window_.high) && area_sums_.width <= size) area_sums_ = suffix_sums(area_, size);
-  if (std::isfinite(cost_window_.high) && cost_sums_.width <= size) cost_sums_ = suffix_sums(cost_, size);
+  cost_window_ = {-kUnbounded, kUnbounded};
+  cost_sums_.smallest.clear();
+  if (std::isfinite(cost_slack)) {
+    cost_window_ = {-kUnbounded, p.max_total_price + cost_slack};
+    fill_suffix_sums(cost_, most, cost_sums_);
+  }
 }
 
 bool FloorSetSearch::accepted(size_t depth) const {
-  const BuildingListings& b = building_;
+  const BuildingListings& b = *building_;
   const double area = area_total_[depth].number(b.area.whole());
   const double cost = monthly_cost(rent_total_[depth], b.rent, fee_total_[depth], b.fee);
   return std::abs(area - parameters_.target_total_area) <= parameters_.area_margin &&
@@ -140,7 +151,7 @@ bool FloorSetSearch::accepted(size_t depth) const {
 bool FloorSetSearch::hopeless(size_t depth, size_t start, size_t remaining) const {
   const size_t at = start * area_sums_.width + remaining;
   if (!area_sums_.smallest.empty()) {
-    const double area = area_total_[depth].number(building_.area.whole());
+    const double area = area_total_[depth].number(building_->area.whole());
     if (area + area_sums_.smallest[at] > area_window_.high || area + area_sums_.largest[at] < area_window_.low)
       return true;
   }
@@ -152,7 +163,7 @@ bool FloorSetSearch::hopeless(size_t depth, size_t start, size_t remaining) cons
 // the set, within a run of the set's size when consecutive floors are asked
 // for, and leaving every missing required floor reachable further on.
 bool FloorSetSearch::fits(size_t depth, size_t candidate) const {
-  const int64_t floor = building_.floors[candidates_[candidate]];
+  const int64_t floor = building_->floors[candidates_[candidate]];
   for (size_t d = 0; d < depth; ++d)
     if (floors_[d] == floor) return false;
   if (parameters_.must_be_consecutive && depth > 0 &&
@@ -168,18 +179,19 @@ bool FloorSetSearch::fits(size_t depth, size_t candidate) const {
 }
 
 void FloorSetSearch::choose(size_t depth, size_t candidate) {
+  const BuildingListings& b = *building_;
   const size_t listing = candidates_[candidate];
-  const int64_t floor = building_.floors[listing];
+  const int64_t floor = b.floors[listing];
   members_[depth] = candidate;
   floors_[depth] = floor;
   lowest_[depth] = depth == 0 ? floor : std::min(lowest_[depth - 1], floor);
   highest_[depth] = depth == 0 ? floor : std::max(highest_[depth - 1], floor);
   area_total_[depth + 1] = area_total_[depth];
-  area_total_[depth + 1].add(building_.area, listing);
+  area_total_[depth + 1].add(b.area, listing);
   rent_total_[depth + 1] = rent_total_[depth];
-  rent_total_[depth + 1].add(building_.rent, listing);
+  rent_total_[depth + 1].add(b.rent, listing);
   fee_total_[depth + 1] = fee_total_[depth];
-  fee_total_[depth + 1].add(building_.fee, listing);
+  fee_total_[depth + 1].add(b.fee, listing);
   cost_sum_[depth + 1] = cost_sum_[depth] + cost_[candidate];
 }
 
@@ -221,7 +233,6 @@ void FloorSetSearch::for_each_accepted(size_t size, const AcceptedSetVisitor& vi
     return;
   }
   if (size > candidates_.size() || !required_reachable_ || required_.size() > size) return;
-  extend_bounds(size);
   members_.assign(size, 0);
   floors_.assign(size, 0);
   lowest_.assign(size, 0);

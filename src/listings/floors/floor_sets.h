@@ -33,9 +33,13 @@ using AcceptedSetVisitor = std::function<void(std::span<const size_t> members)>;
 
 class FloorSetSearch {
  public:
-  // Both arguments must outlive the search.
-  FloorSetSearch(const BuildingListings& building, const FloorSearchParameters& parameters);
+  // `parameters` must outlive the search.
+  explicit FloorSetSearch(const FloorSearchParameters& parameters);
 
+  // Turns to `building`, which must outlive the visits of its sets; no set
+  // of more than `largest` members will be asked for. One search serves
+  // building after building, reusing its storage.
+  void start(const BuildingListings& building, size_t largest);
   void for_each_accepted(size_t size, const AcceptedSetVisitor& visit);
 
  private:
@@ -45,18 +49,18 @@ class FloorSetSearch {
   struct Window {
     double low, high;
   };
-  // The smallest and largest sums of m values taken from positions s on.
+  // The smallest and largest sums of m values taken from positions s on;
+  // empty where no bound is used.
   struct SuffixSums {
     size_t width = 0;
     std::vector<double> smallest, largest;
   };
 
   static double slack(double magnitude, size_t count);
-  static SuffixSums suffix_sums(const std::vector<double>& values, size_t most);
+  void fill_suffix_sums(const std::vector<double>& values, size_t most, SuffixSums& sums);
   void choose_candidates();
   void index_required_floors();
-  void set_up_bounds();
-  void extend_bounds(size_t size);
+  void set_up_bounds(size_t largest);
   bool accepted(size_t depth) const;
   bool hopeless(size_t depth, size_t start, size_t remaining) const;
   bool fits(size_t depth, size_t candidate) const;
@@ -64,18 +68,19 @@ class FloorSetSearch {
   void extend(size_t depth, size_t start);
   void visit_members(size_t size);
 
-  const BuildingListings& building_;
+  const BuildingListings* building_ = nullptr;
   const FloorSearchParameters& parameters_;
   // Listings that can be in an accepted set: none of an excluded floor, none
   // with a missing area, rent or fee.
   std::vector<size_t> candidates_;
   std::vector<double> area_, cost_;  // per candidate, for the bounds
-  std::vector<int64_t> required_;        // distinct
+  std::vector<int64_t> required_;        // distinct, ascending
   std::vector<int> required_index_;      // per candidate: its required floor or -1
   std::vector<size_t> last_of_required_; // last candidate on each required floor
   bool required_reachable_ = true;
   Window area_window_{-kUnboundedWindow, kUnboundedWindow}, cost_window_{-kUnboundedWindow, kUnboundedWindow};
   SuffixSums area_sums_, cost_sums_;
+  std::vector<double> sorted_;  // scratch of fill_suffix_sums
 
   // The set being built: its members so far and their running totals.
   size_t size_ = 0;

@@ -15,6 +15,15 @@ SetAddends::SetAddends(const table::Column& column, std::span<const size_t> rows
   for (size_t row : rows) wholes_.push_back(values[row]);
 }
 
+void SetAddends::assign(const SetAddends& from, std::span<const size_t> positions) {
+  whole_ = from.whole_;
+  reals_.clear();
+  wholes_.clear();
+  for (size_t i : positions) reals_.push_back(from.reals_[i]);
+  if (whole_)
+    for (size_t i : positions) wholes_.push_back(from.wholes_[i]);
+}
+
 SetTotal set_total(const SetAddends& addends, std::span<const size_t> members) {
   SetTotal total;
   for (size_t i : members) total.add(addends, i);

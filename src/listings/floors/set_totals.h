@@ -16,8 +16,13 @@ namespace parvela::listings {
 // One number column's values over a building's listings.
 class SetAddends {
  public:
+  SetAddends() = default;
   // Fails (TableError) on a column that is not integer or real.
   SetAddends(const table::Column& column, std::span<const size_t> rows);
+
+  // The values of `from` at `positions`, in place of these (the storage is
+  // kept, as one search fills the values of building after building).
+  void assign(const SetAddends& from, std::span<const size_t> positions);
 
   bool whole() const { return whole_; }
   size_t size() const { return reals_.size(); }
@@ -26,7 +31,7 @@ class SetAddends {
   double number_at(size_t i) const { return reals_[i]; }
 
  private:
-  bool whole_;
+  bool whole_ = false;
   std::vector<int64_t> wholes_;  // only for whole columns
   std::vector<double> reals_;
 };

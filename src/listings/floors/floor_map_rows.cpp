@@ -2,6 +2,7 @@
 
 #include "listings/floors/floor_slots.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "listings/tables/listing_tables.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
@@ -17,9 +18,6 @@ using table::Column;
 using table::ColumnName;
 using table::Table;
 
-// Results come back to 평 at 3.3 m² each, as everywhere else on the maps.
-constexpr double kSquareMetresPerPyeong = 3.3;
-constexpr std::string_view kNoBuildingCode = "000000000000";
 
 Column floor_lists(const Table& rows) {
   const FloorSlots slots = floor_number_slots(rows);

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "listings/floors/blanks.h"
+#include "listings/tables/units.h"
 #include "table/number_text.h"
 
 namespace parvela::listings {
 namespace {
 
-constexpr double kSquareMetresPerPyeong = 3.3058;
 constexpr std::string_view kFloorListError = "층수는 쉼표로 구분된 숫자여야 합니다.";
 
 int64_t whole_number(const std::string& entry) {
@@ -49,11 +49,11 @@ FloorSearchParameters read_floor_form(const FloorForm& form) {
   p.min_floors = form.min_floors.empty() ? 1 : whole_number(form.min_floors);
   p.max_floors = form.max_floors.empty() ? p.min_floors : whole_number(form.max_floors);
   if (form.target.empty()) throw FloorInputError("목표 면적을 입력하세요.");
-  p.target_total_area = decimal_number(form.target) * kSquareMetresPerPyeong;
+  p.target_total_area = decimal_number(form.target) * kFloorFormSquareMetresPerPyeong;
   // The default margin takes 4.5 % of the target, already in m², as 평 once
   // more; the factor is applied twice on purpose (about 49.2 m² for 100 평).
-  p.area_margin = form.margin.empty() ? (p.target_total_area * 0.045) * kSquareMetresPerPyeong
-                                      : decimal_number(form.margin) * kSquareMetresPerPyeong;
+  p.area_margin = form.margin.empty() ? (p.target_total_area * 0.045) * kFloorFormSquareMetresPerPyeong
+                                      : decimal_number(form.margin) * kFloorFormSquareMetresPerPyeong;
   p.max_total_price = form.price.empty() ? 99999 : decimal_number(form.price);
   p.required_floors = parse_floor_list(form.required);
   p.excluded_floors = parse_floor_list(form.excluded);

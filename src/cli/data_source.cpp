@@ -90,11 +90,6 @@ DataSource open_data_source(const DataSourceOptions& options) {
   return source;
 }
 
-listings::BucketReader DataSource::reader() const {
-  storage::ObjectStore* from = store.get();
-  return [from](const std::string& key, std::ostream& console) {
-    return storage::read_bucket_file(*from, key, console);
-  };
-}
+listings::BucketReader DataSource::reader() const { return storage::bucket_reader(*store); }
 
 }  // namespace parvela::cli

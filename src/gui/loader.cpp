@@ -138,6 +138,8 @@ void StartupLoader::_load_s3_data(const std::shared_ptr<State>& state) {
     _check_loading_complete(state);
   } catch (const std::exception& error) {
     state->post_error(std::string("데이터 로딩 실패: ") + error.what());
+  } catch (...) {
+    state->post_error("데이터 로딩 실패: unknown error");
   }
 }
 
@@ -153,7 +155,12 @@ void StartupLoader::_finalize_main_program() {
   delete progress_;
   delete status_label_;
   interface_built_ = true;
-  state_->steps.execute_main_program(*state_->loaded_data, main_window_);
+  // A failure must not leave the timer's event handler.
+  try {
+    state_->steps.execute_main_program(*state_->loaded_data, main_window_);
+  } catch (const std::exception& error) {
+    ui_.show_message(MessageKind::error, "오류", std::string("예상치 못한 오류가 발생했습니다: ") + error.what());
+  }
 }
 
 }  // namespace parvela

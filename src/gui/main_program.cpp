@@ -15,17 +15,17 @@
 namespace parvela {
 namespace {
 
-MainContext main_context(const LoadedData& loaded_data) {
-  const DataRecord& data = *loaded_data.data;
-  storage::S3Manager& manager = *data.s3_manager;
+// The window takes the tables over from the data record, which is not read
+// again (the tables are never changed and need not be held twice), and
+// shares the storage manager, whose client it borrows.
+MainContext main_context(LoadedData& loaded_data) {
+  DataRecord& data = *loaded_data.data;
   MainContext context;
-  context.user_info = loaded_data.user_info;
-  context.tables = data.tables;
-  context.s3 = &manager.s3();
-  context.read_bucket = [&manager](const std::string& key, std::ostream& console) {
-    return storage::read_bucket_file(manager.s3(), key, console);
-  };
-  context.home_folder = manager.home_dir();
+  context.tables = std::move(data.tables);
+  context.s3_manager = data.s3_manager;
+  context.s3 = &data.s3_manager->s3();
+  context.read_bucket = storage::bucket_reader(*context.s3);
+  context.home_folder = data.s3_manager->home_dir();
   context.company = loaded_data.user_info.value("COMPANY", std::string());
   context.today = platform::local_time_text("%m.%d");
   const listings::maps::MapSettings maps = listings::maps::built_in_map_settings(context.home_folder, context.today);
@@ -45,10 +45,7 @@ void launch_main_program(const UserRecord& user_info, UiServices& ui) {
     return manager;
   };
   steps.load_tables = [](const std::shared_ptr<storage::S3Manager>& manager) {
-    storage::ObjectStore& store = manager->s3();
-    return listings::load_listing_tables(
-        [&store](const std::string& key, std::ostream& console) { return storage::read_bucket_file(store, key, console); },
-        std::cout);
+    return listings::load_listing_tables(storage::bucket_reader(manager->s3()), std::cout);
   };
   // _execute_main_program_with_data
   steps.execute_main_program = [&](LoadedData& loaded_data, QWidget* window) {

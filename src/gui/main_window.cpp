@@ -60,7 +60,6 @@ MainWindow::MainWindow(UiServices& ui, std::ostream& console, MainContext contex
 MainWindow::~MainWindow() = default;
 
 void MainWindow::build(QWidget* window) {
-  window_ = window;
   window->setWindowTitle(QStringLiteral("매물 검색"));
   window->setFixedSize(270, 340);
 

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QTabWidget>
 
-#include "auth/authenticate.h"
 #include "listings/conditions/condition_folders.h"
 #include "listings/maps/map_pages.h"
 #include "listings/tables/listing_tables.h"
@@ -25,6 +24,7 @@ class QWidget;
 
 namespace parvela::storage {
 class ObjectStore;
+class S3Manager;
 }
 
 namespace parvela {
@@ -36,9 +36,9 @@ class SearchTab;
 
 // What every handler works on, taken from the loader's data record.
 struct MainContext {
-  UserRecord user_info;
   listings::ListingTables tables;
-  storage::ObjectStore* s3 = nullptr;  // the storage manager's client, borrowed for the run
+  std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
+  storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
   listings::BucketReader read_bucket;
   std::filesystem::path home_folder;  // `folder` is its text followed by "/"
   std::string company;
@@ -88,7 +88,6 @@ class MainWindow {
   std::ostream& console_;
   MainContext context_;
   listings::maps::MapPages maps_;
-  QPointer<QWidget> window_;
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<SearchTab> search_tab_;
   std::unique_ptr<ConditionsTab> conditions_tab_;

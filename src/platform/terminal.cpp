@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <iostream>
+#include <memory>
 
 #ifdef _WIN32
 // clang-format off: shellapi.h needs windows.h first.
@@ -62,15 +63,15 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
   (void)argc;
   (void)argv;
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count),
+                                                           &LocalFree);
   std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+  for (int i = 0; wide && i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, text.data(), size, nullptr, nullptr);
     arguments.push_back(std::move(text));
   }
-  LocalFree(wide);
   return arguments;
 #else
   return std::vector<std::string>(argv, argv + argc);

@@ -26,4 +26,8 @@ table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::o
   return table::Table();
 }
 
+std::function<table::Table(const std::string& key, std::ostream& console)> bucket_reader(ObjectStore& store) {
+  return [&store](const std::string& key, std::ostream& console) { return read_bucket_file(store, key, console); };
+}
+
 }  // namespace parvela::storage

@@ -5,6 +5,7 @@
 // {error text}", and either gives an empty table without columns.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -14,5 +15,9 @@
 namespace parvela::storage {
 
 table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console);
+
+// read_bucket_file on `store`, which must outlive the function; safe to call
+// from several threads at once when the store is.
+std::function<table::Table(const std::string& key, std::ostream& console)> bucket_reader(ObjectStore& store);
 
 }  // namespace parvela::storage

@@ -146,11 +146,11 @@ void S3Client::upload_in_parts(const std::filesystem::path& file, std::uint64_t 
     http::Request complete = request(http::Method::post, key, {{"uploadId", upload_id}});
     complete.body = completion_body(etags);
     check_completion(exchange(std::move(complete)).body);
-  } catch (const StorageError&) {
+  } catch (...) {
     // The parts uploaded so far would otherwise be kept (and billed) by the store.
     try {
       exchange(request(http::Method::delete_, key, {{"uploadId", upload_id}}));
-    } catch (const StorageError&) {
+    } catch (const std::exception&) {
     }
     throw;
   }

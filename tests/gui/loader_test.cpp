@@ -106,6 +106,19 @@ TEST(LoaderTest, AFailedDataTaskShowsItsErrorAndStalls) {
       << last.toStdString();
 }
 
+TEST(LoaderTest, AFailingMainWindowBuilderShowsItsErrorInsteadOfEndingTheProgram) {
+  ScriptedUi ui;
+  LoaderSteps steps;
+  steps.connect_storage = [](const UserRecord&) { return std::shared_ptr<storage::S3Manager>(); };
+  steps.load_tables = [](const std::shared_ptr<storage::S3Manager>&) { return listings::ListingTables{}; };
+  steps.execute_main_program = [](LoadedData&, QWidget*) { throw std::runtime_error("no tabs today"); };
+  StartupLoader loader(ui, std::move(steps));
+  loader.start(UserRecord::object());
+  ASSERT_TRUE(process_events_until([&] { return !ui.boxes.empty(); }, 2000));
+  EXPECT_EQ(ui.boxes[0].title, "오류");
+  EXPECT_EQ(ui.boxes[0].text, "예상치 못한 오류가 발생했습니다: no tabs today");
+}
+
 // The program's own UI services end the process; a death test runs it in a
 // child process of its own.
 TEST(LoaderDeathTest, ClosingTheStatusWindowWhileTheTasksRunEndsTheProgramWithZero) {

@@ -37,7 +37,7 @@ class SampleBucket {
   SampleBucket() {
     sample_data::write_sample_data({0.005, 7, bucket_folder(), "데모부동산"});
     tables_ = listings::load_listing_tables(
-        [this](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); },
+        storage::bucket_reader(store),
         load_console_);
   }
   fs::path bucket_folder() const { return temp_.path() / "bucket"; }
@@ -59,10 +59,7 @@ SampleBucket& sample() {
 
 MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   MainContext context;
-  context.read_bucket = [](const std::string& key, std::ostream& out) {
-    return storage::read_bucket_file(sample().store, key, out);
-  };
-  context.user_info = UserRecord{{"ID", "demo"}, {"COMPANY", "데모부동산"}};
+  context.read_bucket = storage::bucket_reader(sample().store);
   context.tables = sample().tables();
   context.s3 = &store;
   context.home_folder = home;
@@ -218,6 +215,23 @@ TEST_F(MainWindowTest, SavedConditionIsListedRerunAndDeleted) {
   main.dele();
   EXPECT_EQ(main.conditions_tab().SSL_Box->count(), 0);
   EXPECT_FALSE(fs::exists(temp.path() / "update" / platform::utf8_path(entry)));
+}
+
+TEST_F(MainWindowTest, NewListingCheckTellsNothingNewApartFromAFailure) {
+  main.update();  // no entry selected
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].type, "information");
+  EXPECT_EQ(ui.boxes[0].title, "업데이트");
+  EXPECT_EQ(ui.boxes[0].text, "새로운 매물이 없습니다.");
+
+  main.conditions_tab().append_entry("12.21[없는 조건]1~2만원1~2평1~2층0`99briefing.txt");  // no snapshot file
+  main.conditions_tab().SSL_Box->item(0)->setSelected(true);
+  main.update();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].type, "error");
+  EXPECT_EQ(ui.boxes[1].title, "오류");
+  EXPECT_TRUE(ui.boxes[1].text.starts_with("신규매물 확인 중 오류가 발생했습니다: ")) << ui.boxes[1].text;
+  EXPECT_TRUE(ui.opened_files.empty());
 }
 
 TEST_F(MainWindowTest, CloseRequestAsksAndSynchronisesOnlyAfterOk) {

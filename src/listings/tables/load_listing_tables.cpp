@@ -51,6 +51,9 @@ class DistrictTable {
       });
     prepared_ = std::async(std::launch::async, [this, prepare, empty] { return prepared(prepare, empty); });
   }
+  // The preparation works on this object from its thread.
+  DistrictTable(const DistrictTable&) = delete;
+  DistrictTable& operator=(const DistrictTable&) = delete;
 
   // The prepared table, its reads' console lines written first; raises what
   // its preparation raised.

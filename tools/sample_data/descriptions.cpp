@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "number_text.h"
+#include "listings/tables/units.h"
 
 namespace parvela::sample_data {
 namespace {
@@ -74,7 +75,7 @@ std::string floor_words(const Listing& listing) {
 }
 
 std::string prices(const Listing& listing) {
-  std::string text = "전용 " + std::to_string(static_cast<int>(listing.exclusive_area / 3.3)) + "평, 보증금 " +
+  std::string text = "전용 " + std::to_string(static_cast<int>(listing.exclusive_area / listings::kSquareMetresPerPyeong)) + "평, 보증금 " +
                      std::to_string(listing.deposit) + "만원 / 월세 " + std::to_string(listing.rent) + "만원";
   const std::string fee = decimal_text(listing.fee, 1);
   return text + (fee.empty() ? ", 관리비 실비 정산." : ", 관리비 " + fee + "만원 별도.");

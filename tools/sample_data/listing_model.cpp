@@ -8,6 +8,7 @@
 
 #include "date_text.h"
 #include "random_source.h"
+#include "listings/tables/units.h"
 
 namespace parvela::sample_data {
 namespace {
@@ -151,7 +152,7 @@ Listing make_listing(const District& district, uint32_t building_index, uint64_t
   // A few listings give an exclusive area close to the contract area.
   const double ratio = random.chance(0.03) ? random.real(0.955, 1.0) : random.real(0.5, 0.9);
   l.contract_area = round_to(l.exclusive_area / ratio, 0.01);
-  const double pyeong = l.exclusive_area / 3.3;
+  const double pyeong = l.exclusive_area / listings::kSquareMetresPerPyeong;
   const double per_pyeong = random.real(facts.rent_per_pyeong_low, facts.rent_per_pyeong_high);
   l.rent = round_to(static_cast<int64_t>(pyeong * per_pyeong * floor_factor(l.floor)), int64_t{5});
   l.deposit = round_to(l.rent * random.between(8, 12), int64_t{100});

@@ -7,12 +7,12 @@
 #include "listings/tables/columns.h"
 #include "number_text.h"
 #include "random_source.h"
+#include "listings/tables/units.h"
 
 namespace parvela::sample_data {
 namespace {
 
 constexpr std::string_view kSavedOn = "12.01";
-constexpr double kSquareMetresPerPyeong = 3.3;
 constexpr double kDroppedShare = 0.1;
 
 constexpr std::array<ConditionRanges, 4> kConditions{{
@@ -89,10 +89,10 @@ std::string condition_name(std::string_view date, const ConditionRanges& r) {
 bool in_ranges(const Listing& listing, const ConditionRanges& r) {
   const double cost = static_cast<double>(listing.rent) + listing.fee;
   const double area = prepared_exclusive_area(listing);
-  const double noc = cost / (area / kSquareMetresPerPyeong);
+  const double noc = cost / (area / listings::kSquareMetresPerPyeong);
   // A missing fee makes every comparison false, as in the search.
-  return cost >= r.fee_min && cost <= r.fee_max && area >= (r.area_min - 1) * kSquareMetresPerPyeong &&
-         area <= (r.area_max + 1) * kSquareMetresPerPyeong && listing.floor >= r.floor_min &&
+  return cost >= r.fee_min && cost <= r.fee_max && area >= (r.area_min - 1) * listings::kSquareMetresPerPyeong &&
+         area <= (r.area_max + 1) * listings::kSquareMetresPerPyeong && listing.floor >= r.floor_min &&
          listing.floor <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "number_text.h"
 #include "listings/tables/units.h"
+#include "number_text.h"
 
 namespace parvela::sample_data {
 namespace {

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "date_text.h"
-#include "random_source.h"
 #include "listings/tables/units.h"
+#include "random_source.h"
 
 namespace parvela::sample_data {
 namespace {

@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "listings/tables/columns.h"
+#include "listings/tables/units.h"
 #include "number_text.h"
 #include "random_source.h"
-#include "listings/tables/units.h"
 
 namespace parvela::sample_data {
 namespace {

@@ -72,16 +72,15 @@ FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
 }
 
 listings::FloorForm FloorsTab::form() const {
-  const auto text = [](const QLineEdit* entry) { return entry->text().toStdString(); };
   listings::FloorForm form;
-  form.min_floors = text(min_floors);
-  form.max_floors = text(max_floors);
-  form.target = text(target_area);
-  form.margin = text(area_margin);
-  form.price = text(max_price);
-  form.required = text(required_floors);
-  form.excluded = text(excluded_floors);
-  form.station = text(station);
+  form.min_floors = text_of(min_floors);
+  form.max_floors = text_of(max_floors);
+  form.target = text_of(target_area);
+  form.margin = text_of(area_margin);
+  form.price = text_of(max_price);
+  form.required = text_of(required_floors);
+  form.excluded = text_of(excluded_floors);
+  form.station = text_of(station);
   form.consecutive = consecutive->isChecked();
   return form;
 }

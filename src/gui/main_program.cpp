@@ -25,12 +25,9 @@ MainContext main_context(LoadedData& loaded_data) {
   context.s3_manager = data.s3_manager;
   context.s3 = &data.s3_manager->s3();
   context.read_bucket = storage::bucket_reader(*context.s3);
-  context.home_folder = data.s3_manager->home_dir();
   context.company = loaded_data.user_info.value("COMPANY", std::string());
-  context.today = platform::local_time_text("%m.%d");
-  const listings::maps::MapSettings maps = listings::maps::built_in_map_settings(context.home_folder, context.today);
-  context.links = maps.links;
-  context.tiles = maps.tiles;
+  context.maps =
+      listings::maps::built_in_map_settings(data.s3_manager->home_dir(), platform::local_time_text("%m.%d"));
   return context;
 }
 

@@ -48,14 +48,10 @@ class Notebook : public QTabWidget {
   QSize sizeHint() const override { return {1400, 690}; }
 };
 
-listings::maps::MapSettings map_settings(const MainContext& context) {
-  return {context.links, context.tiles, context.home_folder, context.today};
-}
-
 }  // namespace
 
 MainWindow::MainWindow(UiServices& ui, std::ostream& console, MainContext context)
-    : ui_(ui), console_(console), context_(std::move(context)), maps_(ui, map_settings(context_), console) {}
+    : ui_(ui), console_(console), context_(std::move(context)), maps_(ui, context_.maps, console) {}
 
 MainWindow::~MainWindow() = default;
 
@@ -82,7 +78,7 @@ void MainWindow::build(QWidget* window) {
 QWidget* MainWindow::tab(int index) const { return notebook_->widget(index); }
 
 listings::ConditionFolders MainWindow::folders() const {
-  return {context_.home_folder / "update", context_.home_folder, context_.company};
+  return {context_.maps.home_folder / "update", context_.maps.home_folder, context_.company};
 }
 
 template <typename Build>
@@ -105,7 +101,7 @@ void MainWindow::mapping() {
 void MainWindow::save() {
   const std::optional<std::string> entry =
       listings::save_condition(context_.tables.data_base, search_tab_->range_entries(), search_tab_->name(),
-                               context_.today, folders(), context_.s3, console_);
+                               context_.maps.today, folders(), context_.s3, console_);
   if (entry) conditions_tab_->append_entry(*entry);
 }
 

@@ -6,7 +6,6 @@
 // box is named for it.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -40,11 +39,10 @@ struct MainContext {
   std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
   storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
   listings::BucketReader read_bucket;
-  std::filesystem::path home_folder;  // `folder` is its text followed by "/"
   std::string company;
-  std::string today;  // "%m.%d" of the day the window was built
-  listings::maps::MapLinks links;
-  std::string tiles;
+  // The home folder (`folder` is its text followed by "/"), `Today` ("%m.%d"
+  // of the day the window was built), the map pages' links and tiles.
+  listings::maps::MapSettings maps;
 };
 
 class MainWindow {

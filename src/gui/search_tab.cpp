@@ -75,8 +75,6 @@ QListWidget* selection_list(QWidget* parent, const QStringList& items) {
   return list;
 }
 
-std::string text_of(const QLineEdit* entry) { return entry->text().toStdString(); }
-
 }  // namespace
 
 SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) : ui_(ui), tab_(tab) {

@@ -1,6 +1,7 @@
 #include "gui/widget_layout.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -24,6 +25,8 @@ QPushButton* tab_button(const QString& text, QWidget* parent, const std::functio
   });
   return button;
 }
+
+std::string text_of(const QLineEdit* entry) { return entry->text().toStdString(); }
 
 QWidget* padded(QWidget* widget, int horizontal, int vertical) {
   auto* box = new QWidget(widget->parentWidget());

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
@@ -17,6 +19,8 @@ void set_height_in_lines(QWidget* widget, int lines);
 // A button of 6 characters by 2 lines, as the tabs' buttons are, that runs
 // `handler` when it is set.
 QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler);
+// The entry's text as UTF-8.
+std::string text_of(const QLineEdit* entry);
 // A container holding `widget` with `horizontal` / `vertical` pixels of
 // space on each side.
 QWidget* padded(QWidget* widget, int horizontal, int vertical);

@@ -5,6 +5,7 @@
 
 #include "platform/plain_file_name.h"
 #include "storage/bucket_file.h"
+#include "storage/company_folder.h"
 
 namespace parvela::storage {
 namespace {
@@ -66,11 +67,11 @@ table::Table S3Manager::read_bucket_file(const std::string& file_key) const {
   return storage::read_bucket_file(*s3_, file_key, console_);
 }
 
-std::string S3Manager::company_prefix() const { return "update/" + record_text(user_info_, "COMPANY") + "/"; }
+std::string S3Manager::company() const { return record_text(user_info_, "COMPANY"); }
 
 std::vector<std::string> S3Manager::list_s3_files() const {
   try {
-    const std::string prefix = company_prefix();
+    const std::string prefix = company_prefix(company());
     const std::vector<std::string> keys = s3_->list_keys(prefix);
     if (keys.empty()) {
       console_ << "No files found in S3." << std::endl;
@@ -111,7 +112,7 @@ bool S3Manager::download_file(const std::string& file_name) const {
     const std::filesystem::path local = update_folder_ / platform::utf8_path(file_name);
     if (local.parent_path() != update_folder_)
       throw StorageError("The file would land outside the update folder", false);
-    s3_->download_file(company_prefix() + file_name, local, home_dir_);
+    s3_->download_file(company_key(company(), file_name), local, home_dir_);
     console_ << "Downloaded " << file_name << " to " << platform::path_utf8(local) << std::endl;
     return true;
   } catch (const std::exception& error) {

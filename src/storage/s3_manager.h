@@ -54,7 +54,7 @@ class S3Manager {
  private:
   void _ensure_update_folder() const;
   bool _upload_access_log() const;
-  std::string company_prefix() const;
+  std::string company() const;
 
   UserRecord user_info_;
   std::string bucket_name_;

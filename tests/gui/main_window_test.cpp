@@ -62,11 +62,11 @@ MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   context.read_bucket = storage::bucket_reader(sample().store);
   context.tables = sample().tables();
   context.s3 = &store;
-  context.home_folder = home;
   context.company = "데모부동산";
-  context.today = "12.21";
-  context.links = {"https://portal.test", "https://map.test", "https://register.test"};
-  context.tiles = "https://tiles.test/{z}/{x}/{y}.png";
+  context.maps = {{"https://portal.test", "https://map.test", "https://register.test"},
+                  "https://tiles.test/{z}/{x}/{y}.png",
+                  home,
+                  "12.21"};
   return context;
 }
 

@@ -6,6 +6,7 @@
 
 #include "listings/conditions/condition_folders.h"
 #include "platform/platform.h"
+#include "storage/company_folder.h"
 
 namespace parvela::listings {
 namespace {
@@ -28,7 +29,7 @@ std::set<fs::path> upload_all(const std::vector<fs::path>& files, const std::str
   for (const fs::path& file : files) {
     const std::string name = platform::path_utf8(file.filename());
     try {
-      store.upload_file(file, company_key(company, name));
+      store.upload_file(file, storage::company_key(company, name));
       console << "Uploaded " << name << " to S3\n";
       uploaded.insert(file);
     } catch (const std::exception& e) {

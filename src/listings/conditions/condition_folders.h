@@ -14,9 +14,4 @@ struct ConditionFolders {
   std::string company;
 };
 
-// The store key of a file of the update folder.
-inline std::string company_key(const std::string& company, const std::string& file_name) {
-  return "update/" + company + "/" + file_name;
-}
-
 }  // namespace parvela::listings

@@ -3,6 +3,7 @@
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/snapshot.h"
 #include "platform/platform.h"
+#include "storage/company_folder.h"
 #include "table/tsv_writer.h"
 
 namespace parvela::listings {
@@ -40,7 +41,8 @@ std::string write_condition_files(const table::Table& data_base, const RangeEntr
 void upload(const ConditionFolders& folders, const std::string& file_name, storage::ObjectStore& store,
             std::ostream& console) {
   guarded(console, [&] {
-    store.upload_file(folders.update_folder / platform::utf8_path(file_name), company_key(folders.company, file_name));
+    store.upload_file(folders.update_folder / platform::utf8_path(file_name),
+                      storage::company_key(folders.company, file_name));
   });
 }
 
@@ -93,8 +95,8 @@ bool delete_condition(const std::string& entry, const ConditionFolders& folders,
     return false;
   }
   guarded(console, [&] {
-    store.delete_object(company_key(folders.company, entry));
-    store.delete_object(company_key(folders.company, snapshot));
+    store.delete_object(storage::company_key(folders.company, entry));
+    store.delete_object(storage::company_key(folders.company, snapshot));
   });
   return true;
 }

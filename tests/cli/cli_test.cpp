@@ -168,10 +168,10 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   EXPECT_NE(combos.err.find("총 " + std::to_string(sets) + "개의 조합을 찾았습니다."), std::string::npos);
   EXPECT_EQ(table::read_csv(file_text(map_rows), '\t').row_count(), sets);
   const Outcome input_error = cli({"combos", "--target", ""});
-  EXPECT_EQ(input_error.status, 2);
+  EXPECT_EQ(input_error.status, 2) << input_error.err;
   EXPECT_NE(input_error.err.find("입력 오류"), std::string::npos);
   const Outcome nothing = cli({"combos", "--station", "없는역이름"});
-  EXPECT_EQ(nothing.status, 0);
+  EXPECT_EQ(nothing.status, 0) << nothing.err;
   EXPECT_NE(nothing.err.find("조건에 맞는 조합을 찾지 못했습니다."), std::string::npos);
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <random>
-#include <thread>
 
+#include "capture_server.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -18,6 +18,7 @@
 namespace parvela::storage {
 namespace {
 
+using testing::CaptureServer;
 using testing::LocalS3Server;
 using testing::read_file;
 using testing::TempFolder;
@@ -130,37 +131,19 @@ TEST_F(S3ClientTest, FailuresCarryTheirTextAndNeverTheSecretKey) {
   }
 }
 
-// A server that promises a body and breaks off halfway through it.
-class BrokenOffServer {
- public:
-  BrokenOffServer() {
-    server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(100000, "application/octet-stream",
-                                    [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      if (offset >= 50000) return false;
-                                      const std::string half(50000, 'x');
-                                      sink.write(half.data(), half.size());
-                                      return true;
-                                    });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    serving_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~BrokenOffServer() {
-    server_.stop();
-    serving_.join();
-  }
-  std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread serving_;
-};
+// Promises a body and breaks off halfway through it.
+void answer_broken_off(const httplib::Request&, httplib::Response& response) {
+  response.set_content_provider(100000, "application/octet-stream",
+                                [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                  if (offset >= 50000) return false;
+                                  const std::string half(50000, 'x');
+                                  sink.write(half.data(), half.size());
+                                  return true;
+                                });
+}
 
 TEST(BrokenDownloadTest, LeavesNoFileUnderTheRealNameNorInTheStagingFolder) {
-  BrokenOffServer server;
+  CaptureServer server(answer_broken_off);
   TempFolder target_folder;
   TempFolder staging_folder;
   S3Settings settings;

@@ -16,47 +16,39 @@
 #endif
 
 namespace parvela::platform {
-namespace {
 
-// Turns the terminal's echo off for its lifetime; nothing when standard
-// input is not a terminal.
-class EchoOff {
- public:
-  EchoOff() {
 #ifdef _WIN32
-    input_ = GetStdHandle(STD_INPUT_HANDLE);
-    active_ = GetConsoleMode(input_, &mode_) != 0 && SetConsoleMode(input_, mode_ & ~ENABLE_ECHO_INPUT) != 0;
-#else
-    active_ = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &mode_) == 0;
-    if (!active_) return;
-    termios quiet = mode_;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-#endif
-  }
-  ~EchoOff() {
-    if (!active_) return;
-#ifdef _WIN32
-    SetConsoleMode(input_, mode_);
-#else
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode_);
-#endif
-    std::cerr << '\n';  // the user's Enter was not echoed
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
 
- private:
-  bool active_ = false;
-#ifdef _WIN32
-  HANDLE input_ = nullptr;
-  DWORD mode_ = 0;
-#else
-  termios mode_{};
-#endif
-};
+HiddenTyping::HiddenTyping() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return;
+  saved_ = mode;
+  active_ = SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
+}
 
-}  // namespace
+HiddenTyping::~HiddenTyping() {
+  if (active_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(saved_));
+}
+
+#else
+
+HiddenTyping::HiddenTyping() {
+  termios terminal{};
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &terminal) != 0) return;
+  saved_ = terminal.c_lflag;
+  terminal.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal) == 0;
+}
+
+HiddenTyping::~HiddenTyping() {
+  termios terminal{};
+  if (!active_ || tcgetattr(STDIN_FILENO, &terminal) != 0) return;
+  terminal.c_lflag = static_cast<tcflag_t>(saved_);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal);
+}
+
+#endif
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
 #ifdef _WIN32
@@ -85,9 +77,12 @@ void use_binary_standard_output() {
 }
 
 std::string read_secret_line() {
-  const EchoOff echo_off;
   std::string line;
-  std::getline(std::cin, line);
+  {
+    const HiddenTyping hidden;
+    std::getline(std::cin, line);
+    if (hidden.active()) std::cerr << '\n';  // the user's Enter was not echoed
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

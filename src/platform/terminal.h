@@ -15,6 +15,24 @@ std::vector<std::string> utf8_arguments(int argc, char** argv);
 // Standard output takes bytes as they are: no LF to CR LF translation.
 void use_binary_standard_output();
 
+// Keeps a typed secret off the screen: while a HiddenTyping lives, a
+// terminal on standard input does not echo what is typed. When standard
+// input is no terminal (a pipe, a file) it changes nothing.
+class HiddenTyping {
+ public:
+  HiddenTyping();
+  ~HiddenTyping();  // puts the echo back as it was
+  HiddenTyping(const HiddenTyping&) = delete;
+  HiddenTyping& operator=(const HiddenTyping&) = delete;
+
+  // True when standard input is a terminal whose echo was turned off.
+  bool active() const { return active_; }
+
+ private:
+  bool active_ = false;
+  unsigned long saved_ = 0;  // the terminal's echo setting before
+};
+
 // One line of standard input without its line end; echo stays off while it
 // is typed and is restored afterwards. Empty at the end of the input.
 std::string read_secret_line();

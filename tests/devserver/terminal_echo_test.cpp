@@ -1,8 +1,8 @@
 // "--hash-password" typed at a terminal: the echo goes off while the password
 // is read and comes back after. Uses a pseudo-terminal, so POSIX only.
-#include "terminal_echo.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/terminal.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -20,6 +20,8 @@ extern char** environ;
 
 namespace parvela::devserver {
 namespace {
+
+using platform::HiddenTyping;
 
 class PseudoTerminal {
  public:

@@ -17,7 +17,7 @@
 #include "dev_server.h"
 #include "password_hash.h"
 #include "platform/platform.h"
-#include "terminal_echo.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int hash_password_from_input() {
   std::string password;
   bool read = false;
   {
-    const parvela::devserver::HiddenTyping hidden;
+    const parvela::platform::HiddenTyping hidden;
     if (hidden.active()) std::cerr << "Password: " << std::flush;
     read = static_cast<bool>(std::getline(std::cin, password));
     if (hidden.active()) std::cerr << '\n';  // the typed Enter was not echoed either

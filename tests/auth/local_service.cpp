@@ -1,13 +1,10 @@
 #include "local_service.h"
 
-#include <fstream>
 #include <random>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "password_hash.h"
-#include "platform/platform.h"
 
 namespace parvela::testing {
 namespace {

@@ -9,7 +9,6 @@
 
 namespace parvela::listings {
 
-inline constexpr std::string_view kNewListingsPrefix = "new/";
 // The start of every Gangnam key; the day list is read from these alone.
 inline constexpr std::string_view kGangnamDayPrefix = "new/(nam)new";
 

@@ -9,14 +9,14 @@
 
 namespace parvela::listings {
 
-inline constexpr std::string_view kNewListingsPrefix = "new/";
 // The start of every Gangnam key; the day list is read from these alone.
 inline constexpr std::string_view kGangnamDayPrefix = "new/(nam)new";
 
 // Gangnam, Gangbuk and Gangdong, in this order.
 inline std::array<std::string, 3> day_file_keys(std::string_view date_text) {
   const std::string date(date_text);
-  return {"new/(nam)new" + date + ".xlsx", "new/(buk)new" + date + ".xlsx", "new/(dong)new" + date + ".xlsx"};
+  return {std::string(kGangnamDayPrefix) + date + ".xlsx", "new/(buk)new" + date + ".xlsx",
+          "new/(dong)new" + date + ".xlsx"};
 }
 
 }  // namespace parvela::listings

@@ -1,42 +1,14 @@
 #include "listings/search/entry_check.h"
 
+#include "table/number_text.h"
+
 namespace parvela::listings {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Digits with at most one point, at least one digit; advances `at`.
-bool read_mantissa(std::string_view text, size_t& at) {
-  size_t digits = 0;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    if (is_digit(text[at])) {
-      ++digits;
-    } else if (text[at] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  return digits > 0;
-}
-
-bool read_exponent(std::string_view text, size_t& at) {
-  if (at == text.size() || (text[at] != 'e' && text[at] != 'E')) return true;
-  ++at;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  const size_t start = at;
-  while (at < text.size() && is_digit(text[at])) ++at;
-  return at > start;
-}
 
 bool reads_as_real_number(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  size_t at = 0;
-  if (text[at] == '+' || text[at] == '-') ++at;
-  return read_mantissa(text, at) && read_exponent(text, at) && at == text.size();
+  return table::read_decimal_number(text.substr(first, text.find_last_not_of(' ') - first + 1)).has_value();
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ Condition range_condition(const Table& data_base, const SearchRanges& ranges) {
 }
 
 std::string street_pattern(const StreetSelection& selection) {
-  if (selection.back_street && !selection.main_road) return "이면도로";
-  if (selection.main_road && !selection.back_street) return "^(?!이면도로$|도로명주소없음$).*";
+  if (selection.back_street && !selection.main_road) return std::string(road::back_street);
+  if (selection.main_road && !selection.back_street)
+    return "^(?!" + std::string(road::back_street) + "$|" + std::string(road::no_address) + "$).*";
   return ".*";
 }
 

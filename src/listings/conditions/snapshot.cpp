@@ -23,11 +23,6 @@ namespace {
 using table::ColumnName;
 using table::Table;
 
-const std::vector<ColumnName>& snapshot_columns() {
-  static const std::vector<ColumnName> names{col::location, col::lot_number, col::floor};
-  return names;
-}
-
 std::string file_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
@@ -61,6 +56,11 @@ Table read_tsv_texts(std::string&& text) {
 }
 
 }  // namespace
+
+const std::vector<ColumnName>& snapshot_columns() {
+  static const std::vector<ColumnName> names{col::location, col::lot_number, col::floor};
+  return names;
+}
 
 Table matching_rows(const Table& data_base, const SearchRanges& ranges) {
   Table rows = table::filter(data_base, range_condition(data_base, ranges));

@@ -13,6 +13,7 @@
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
+#include "support/test_files.h"
 #include "table/text_form.h"
 #include "table/tsv_writer.h"
 
@@ -26,6 +27,7 @@ using testing::data_base;
 using testing::file_bytes;
 using testing::Listing;
 using testing::names_in;
+using parvela::testing::write_file;
 
 const std::string kLineEnd(table::kPlatformLineEnd);
 
@@ -143,8 +145,8 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentOnes) {
   // Stored rows in an order of their own, one place no longer listed, lot
   // numbers of digits only, and a row without a lot number.
-  testing::write_bytes(snapshot_path(),
-                       "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
+  write_file(snapshot_path(),
+             "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
   listings = {at("역삼동", "123", 3.2), at("역삼동", "20", 4), at("논현동", "5-1", 2, 300), at("개포동", "7", 1, 150),
               at("", "8", 1, 160)};
 

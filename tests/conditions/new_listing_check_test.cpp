@@ -10,6 +10,7 @@
 #include "listings/conditions/saved_conditions.h"
 #include "listings/listing_fixture.h"
 #include "listings/maps/map_pages.h"
+#include "listings/maps/map_test_support.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
@@ -130,12 +131,7 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui,
-                       {{"https://portal.example", "https://map.example", "https://register.example"},
-                        "http://127.0.0.1:9/{z}/{x}/{y}.png",
-                        home,
-                        "03.15"},
-                       map_console);
+  maps::MapPages pages(ui, maps::testing::test_settings(home), map_console);
   const std::string page = pages.update_map_page(map_rows.at(0));
   EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
   for (const char* shown_text : {"articleNo=7701", "articleNo=3101", "1168010100", "000000000000", "대치동 3-1 -1"})

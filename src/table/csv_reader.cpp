@@ -76,9 +76,12 @@ Column text_column(const CsvTokens& tokens, const CsvColumnFields& column, Texts
   return Column::mixed(std::move(cells), store.chunks(), Utf8::valid);
 }
 
-Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Texts texts,
+// Whether the columns take the kinds their fields have, or are all texts.
+enum class Kinds { inferred, texts };
+
+Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Kinds kinds, Texts texts,
                     const std::vector<TextChunk>& chunks) {
-  if (!column.fields.empty() && !column.has_text) {
+  if (kinds == Kinds::inferred && !column.fields.empty() && !column.has_text) {
     if (column.has_empty || column.has_real) return Column::reals(std::move(column.reals));
     return Column::integers(std::move(column.wholes));
   }
@@ -89,7 +92,7 @@ Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Texts text
 // cells point into it and the columns keep it; otherwise (numbers and short
 // texts that repeat, as in a main listing file) the texts are copied out and
 // the text goes once the table is built.
-Table read_owned_csv(std::string&& text, char separator) {
+Table read_owned_csv(std::string&& text, char separator, Kinds kinds) {
   auto owner = std::make_shared<const std::string>(std::move(text));
   CsvTokens tokens = tokenize_csv(*owner, separator);
   const Texts texts = text_bytes(tokens) * 4 > owner->size() * 3 ? Texts::shared : Texts::copied;
@@ -106,7 +109,7 @@ Table read_owned_csv(std::string&& text, char separator) {
   std::vector<NamedColumn> columns;
   columns.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], texts, chunks)});
+    columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], kinds, texts, chunks)});
     tokens.columns[i] = {};
   }
   return Table(std::move(columns));
@@ -115,9 +118,13 @@ Table read_owned_csv(std::string&& text, char separator) {
 }  // namespace
 
 Table read_csv(std::string_view bytes, char separator) {
-  return read_owned_csv(std::string(bytes), separator);
+  return read_owned_csv(std::string(bytes), separator, Kinds::inferred);
 }
 
-Table read_gzip_csv(std::string_view bytes) { return read_owned_csv(gunzip(bytes), ','); }
+Table read_csv_texts(std::string_view bytes, char separator) {
+  return read_owned_csv(std::string(bytes), separator, Kinds::texts);
+}
+
+Table read_gzip_csv(std::string_view bytes) { return read_owned_csv(gunzip(bytes), ',', Kinds::inferred); }
 
 }  // namespace parvela::table

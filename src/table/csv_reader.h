@@ -17,6 +17,10 @@ namespace parvela::table {
 // gives a table without columns.
 Table read_csv(std::string_view bytes, char separator = ',');
 
+// The same with every column mixed: each field is the text it was written
+// with (an empty one missing), so that no field turns into a number.
+Table read_csv_texts(std::string_view bytes, char separator = ',');
+
 // The same for a gzip stream (see gunzip for its errors). Where texts are
 // most of the decompressed buffer, the table's texts share it instead of
 // copying it; otherwise they are copied out and the buffer goes.

@@ -6,6 +6,7 @@
 
 #include "conditions/condition_fixture.h"
 #include "platform/platform.h"
+#include "support/test_files.h"
 
 namespace parvela::listings {
 namespace {
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 using testing::ConditionTest;
 using testing::MemoryStore;
 using testing::names_in;
-using testing::write_bytes;
+using parvela::testing::write_file;
 
 class ClosingSynchronisationTest : public ConditionTest {
  protected:
@@ -33,10 +34,10 @@ TEST_F(ClosingSynchronisationTest, AnEmptyOrMissingFolderPrintsOnlyTheLastLine) 
 }
 
 TEST_F(ClosingSynchronisationTest, UploadsAndDeletesEveryFileAndLeavesSubfoldersAlone) {
-  write_bytes(folders.update_folder / platform::utf8_path("역삼.txt"), "소재지\t지번\t해당층\n");
-  write_bytes(folders.update_folder / "b.txt", "\n");
+  write_file(folders.update_folder / platform::utf8_path("역삼.txt"), "소재지\t지번\t해당층\n");
+  write_file(folders.update_folder / "b.txt", "\n");
   fs::create_directories(folders.update_folder / "sub");
-  write_bytes(folders.update_folder / "sub" / "inner.txt", "x");
+  write_file(folders.update_folder / "sub" / "inner.txt", "x");
 
   const std::string printed = close();
   for (const char* line : {"Uploaded 역삼.txt to S3\n", "Uploaded b.txt to S3\n", "Deleted local file: 역삼.txt\n",
@@ -54,8 +55,8 @@ TEST_F(ClosingSynchronisationTest, UploadsAndDeletesEveryFileAndLeavesSubfolders
 }
 
 TEST_F(ClosingSynchronisationTest, AFileWhoseUploadFailedIsKeptForTheNextClosing) {
-  write_bytes(folders.update_folder / "kept.txt", "grown");
-  write_bytes(folders.update_folder / "gone.txt", "saved");
+  write_file(folders.update_folder / "kept.txt", "grown");
+  write_file(folders.update_folder / "gone.txt", "saved");
   store.failure = MemoryStore::Failure::reported_by_store;  // a refusal counts as a failure too
   store.failing_key = "update/회사A/kept.txt";
 

@@ -6,6 +6,7 @@
 
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
+#include "support/test_files.h"
 #include "table/building.h"
 
 namespace parvela::listings::testing {
@@ -48,7 +49,7 @@ void MemoryStore::put_object(const std::string& key, std::string_view bytes) {
 }
 
 void MemoryStore::download_file(const std::string& key, const fs::path& file, const fs::path&) {
-  write_bytes(file, get_object(key));
+  parvela::testing::write_file(file, get_object(key));
 }
 
 void MemoryStore::delete_object(const std::string& key) {
@@ -94,11 +95,6 @@ std::string file_bytes(const fs::path& file) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {

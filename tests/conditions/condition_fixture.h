@@ -60,8 +60,8 @@ Listing at(const std::string& dong, std::string lot, double floor, double rent =
 
 table::Table data_base(const std::vector<Listing>& listings);
 
+// Unlike parvela::testing::read_file, fails when the file cannot be read.
 std::string file_bytes(const std::filesystem::path& file);
-void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 // The names of the entries of a folder, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 

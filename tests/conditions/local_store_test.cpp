@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "storage/s3_client.h"
 #include "support/local_s3.h"
+#include "support/test_files.h"
 
 namespace parvela::listings {
 namespace {
@@ -21,6 +22,7 @@ using testing::at;
 using testing::data_base;
 using testing::file_bytes;
 using testing::names_in;
+using parvela::testing::write_file;
 
 const std::string kCompanyFolder = "update/회사A/";
 
@@ -111,7 +113,7 @@ TEST_F(LocalStoreTest, ClosingUploadsEveryFileAndKeepsWhatDidNotGoUp) {
   EXPECT_EQ(client.get_object(kCompanyFolder + snapshot_file_name(*entry)), snapshot_bytes);
   EXPECT_EQ(client.list_keys(kCompanyFolder).size(), 2u);
 
-  testing::write_bytes(folders.update_folder / "grown.txt", "소재지\t지번\t해당층\n");
+  write_file(folders.update_folder / "grown.txt", "소재지\t지번\t해당층\n");
   server.stop();
   std::ostringstream unreachable;
   closing_synchronisation(folders.update_folder, folders.company, client, unreachable);

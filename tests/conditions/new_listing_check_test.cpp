@@ -10,9 +10,11 @@
 #include "listings/conditions/saved_conditions.h"
 #include "listings/listing_fixture.h"
 #include "listings/maps/map_pages.h"
+#include "listings/maps/map_test_support.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
+#include "support/test_files.h"
 #include "table/text_form.h"
 #include "table/tsv_writer.h"
 
@@ -26,6 +28,7 @@ using testing::data_base;
 using testing::file_bytes;
 using testing::Listing;
 using testing::names_in;
+using parvela::testing::write_file;
 
 const std::string kLineEnd(table::kPlatformLineEnd);
 
@@ -128,12 +131,7 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui,
-                       {{"https://portal.example", "https://map.example", "https://register.example"},
-                        "http://127.0.0.1:9/{z}/{x}/{y}.png",
-                        home,
-                        "03.15"},
-                       map_console);
+  maps::MapPages pages(ui, maps::testing::test_settings(home), map_console);
   const std::string page = pages.update_map_page(map_rows.at(0));
   EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
   for (const char* shown_text : {"articleNo=7701", "articleNo=3101", "1168010100", "000000000000", "대치동 3-1 -1"})
@@ -143,8 +141,8 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentOnes) {
   // Stored rows in an order of their own, one place no longer listed, lot
   // numbers of digits only, and a row without a lot number.
-  testing::write_bytes(snapshot_path(),
-                       "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
+  write_file(snapshot_path(),
+             "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
   listings = {at("역삼동", "123", 3.2), at("역삼동", "20", 4), at("논현동", "5-1", 2, 300), at("개포동", "7", 1, 150),
               at("", "8", 1, 160)};
 

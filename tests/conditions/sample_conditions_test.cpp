@@ -9,6 +9,7 @@
 #include "listings/conditions/new_listing_check.h"
 #include "listings/conditions/saved_conditions.h"
 #include "listings/maps/map_pages.h"
+#include "listings/maps/map_test_support.h"
 #include "listings/tables/listing_tables.h"
 #include "platform/platform.h"
 #include "sample_data.h"
@@ -35,12 +36,7 @@ TEST(SampleConditionsTest, EachConditionShowsItsNewListingsOnce) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui,
-                       {{"https://portal.example", "https://map.example", "https://register.example"},
-                        "http://127.0.0.1:9/{z}/{x}/{y}.png",
-                        home.path(),
-                        "12.21"},
-                       map_console);
+  maps::MapPages pages(ui, maps::testing::test_settings(home.path()), map_console);
   const std::vector<std::string> entries = saved_condition_entries(folders.update_folder);
   ASSERT_GE(entries.size(), 3u);
   for (const std::string& entry : entries) {

@@ -8,6 +8,7 @@
 #include "conditions/condition_fixture.h"
 #include "listings/conditions/condition_name.h"
 #include "platform/platform.h"
+#include "support/test_files.h"
 #include "table/tsv_writer.h"
 
 namespace parvela::listings {
@@ -21,6 +22,7 @@ using testing::file_bytes;
 using testing::Listing;
 using testing::MemoryStore;
 using testing::names_in;
+using parvela::testing::write_file;
 
 const std::string kLineEnd(table::kPlatformLineEnd);
 const std::string kKeyPrefix = "update/회사A/";
@@ -176,10 +178,10 @@ TEST_F(DeleteConditionTest, ALocalFileThatCannotBeDeletedKeepsTheEntryAndTheKeys
 TEST_F(ConditionTest, EntriesAreTheBriefingFilesOfTheFolderThenOfItsSubfolders) {
   const fs::path update = folders.update_folder;
   for (const char* name : {"a.txt", "01.01[a]1~2만원3~4평5~6층7`8briefing.txt", "x briefing.txt.bak"})
-    testing::write_bytes(update / platform::utf8_path(name), "");
+    write_file(update / platform::utf8_path(name), "");
   fs::create_directories(update / "0sub" / "deeper");
-  testing::write_bytes(update / "0sub" / platform::utf8_path("01.02[b]1~2만원3~4평5~6층7`8briefing.txt"), "");
-  testing::write_bytes(update / "0sub" / "deeper" / "c briefing.txt", "");
+  write_file(update / "0sub" / platform::utf8_path("01.02[b]1~2만원3~4평5~6층7`8briefing.txt"), "");
+  write_file(update / "0sub" / "deeper" / "c briefing.txt", "");
   const std::vector<std::string> entries = saved_condition_entries(update);
   ASSERT_EQ(entries.size(), 4u);
   std::vector<std::string> own(entries.begin(), entries.begin() + 2);

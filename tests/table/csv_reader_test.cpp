@@ -166,6 +166,16 @@ TEST(CsvReader, TabSeparated) {
   EXPECT_EQ(t.column("지번").cell(0).text(), "1\t2");
 }
 
+TEST(CsvReader, TextsAsWrittenInEveryColumn) {
+  const Table t = read_csv_texts("지번\t해당층\t면적\n0123\t-1\t\n12\t3\t33.50\n", '\t');
+  for (const char* name : {"지번", "해당층", "면적"}) EXPECT_EQ(t.column(name).kind(), ColumnKind::mixed) << name;
+  EXPECT_EQ(t.column("지번").cell(0).text(), "0123");
+  EXPECT_EQ(t.column("해당층").cell(0).text(), "-1");
+  EXPECT_TRUE(t.column("면적").is_missing(0));
+  EXPECT_EQ(t.column("면적").cell(1).text(), "33.50");
+  EXPECT_EQ(read_csv_texts("").column_count(), 0u);
+}
+
 TEST(CsvReader, EmptyInputGivesTableWithoutColumns) {
   EXPECT_EQ(read_csv("").column_count(), 0u);
   const Table header_only = read_csv("a,b\n");

@@ -4,7 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#include "listings/conditions/condition_folders.h"
 #include "platform/platform.h"
 #include "storage/company_folder.h"
 

@@ -24,9 +24,6 @@ using table::Column;
 using table::ColumnName;
 using table::Table;
 
-
-const std::vector<ColumnName> kSnapshotKey{col::location, col::lot_number, col::floor};
-
 // 소재지, 지번 and 해당층 in their text forms; none when a part is missing.
 using SnapshotKey = std::array<std::string, 3>;
 
@@ -44,12 +41,12 @@ std::optional<SnapshotKey> snapshot_key(const std::vector<const Column*>& parts,
 // again, so a lot number such as "산 12-3" keeps its place.
 Table rows_at_new_keys(const Table& stored, const Table& current) {
   std::set<SnapshotKey> known;
-  const std::vector<const Column*> stored_parts = stored.columns_named(kSnapshotKey);
+  const std::vector<const Column*> stored_parts = stored.columns_named(snapshot_columns());
   for (size_t r = 0; r < stored.row_count(); ++r)
     if (auto key = snapshot_key(stored_parts, r)) known.insert(*key);
 
   std::vector<size_t> rows;
-  const std::vector<const Column*> current_parts = current.columns_named(kSnapshotKey);
+  const std::vector<const Column*> current_parts = current.columns_named(snapshot_columns());
   for (size_t r = 0; r < current.row_count(); ++r)
     if (auto key = snapshot_key(current_parts, r); key && known.insert(*key).second) rows.push_back(r);
   return current.take_rows(rows);
@@ -83,8 +80,9 @@ Column texts_keeping_missing(const Column& column) {
 
 // The stored rows in their order, then the current rows they lack.
 Table grown_snapshot(const Table& stored, Table current) {
-  for (const ColumnName& name : kSnapshotKey) current.set_column(name, texts_keeping_missing(current.column(name)));
-  return table::drop_duplicates(table::concatenate({stored, current}, table::Labels::renumber), kSnapshotKey,
+  for (const ColumnName& name : snapshot_columns())
+    current.set_column(name, texts_keeping_missing(current.column(name)));
+  return table::drop_duplicates(table::concatenate({stored, current}, table::Labels::renumber), snapshot_columns(),
                                 table::Keep::first);
 }
 

@@ -6,11 +6,16 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "listings/search/search_ranges.h"
 #include "table/table.h"
 
 namespace parvela::listings {
+
+// 소재지, 지번 and 해당층: the columns of a snapshot file and the key of a
+// listing in it.
+const std::vector<table::ColumnName>& snapshot_columns();
 
 // The rows of `data_base` within the ranges, in table order, with 소재지
 // reduced to its third word; every other column as it was.

@@ -1,6 +1,5 @@
 #include "headless_chromium.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <QByteArray>
@@ -15,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::listings::maps::testing {
 namespace {
@@ -29,12 +29,6 @@ bool running_as_root() {
 
 QString qt_path(const std::filesystem::path& path) { return QString::fromStdString(platform::path_utf8(path)); }
 
-void write(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + platform::path_utf8(file));
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> find_chromium() {
@@ -45,7 +39,7 @@ std::optional<std::filesystem::path> find_chromium() {
 
 nlohmann::json show_in_chromium(const std::filesystem::path& chromium, const std::string& page, HarnessMode mode) {
   parvela::testing::TempFolder folder;
-  write(folder.path() / "page.html", page);
+  parvela::testing::write_file(folder.path() / "page.html", page);
   std::filesystem::copy_file(PARVELA_MAP_HARNESS, folder.path() / "harness.html");
 
   QStringList arguments = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",

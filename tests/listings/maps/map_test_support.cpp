@@ -1,21 +1,14 @@
 #include "map_test_support.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include "support/test_files.h"
 
 namespace parvela::listings::maps::testing {
 
-std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void PageUi::open_file(const std::filesystem::path& file) {
   ScriptedUi::open_file(file);
-  opened_pages.push_back(read_file(file));
+  opened_pages.push_back(parvela::testing::read_file(file));
 }
 
 MapSettings test_settings(const std::filesystem::path& home) {

@@ -18,8 +18,6 @@ namespace parvela::listings::maps::testing {
 
 using parvela::testing::TempFolder;
 
-std::string read_file(const std::filesystem::path& file);
-
 // Keeps the content of every file it is asked to open, read at that moment.
 class PageUi : public parvela::testing::ScriptedUi {
  public:

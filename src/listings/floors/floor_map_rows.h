@@ -7,10 +7,12 @@
 // a result column is absent.
 #pragma once
 
+#include "listings/tables/listing_tables.h"
 #include "table/table.h"
 
 namespace parvela::listings {
 
-table::Table convert_result_to_map_format(const table::Table& result, const table::Table& park_database);
+// The parking counts come from park_database of `tables`, through its index.
+table::Table convert_result_to_map_format(const table::Table& result, const ListingTables& tables);
 
 }  // namespace parvela::listings

@@ -126,45 +126,49 @@ class ListingMaker {
   std::mt19937 rng_;
 };
 
-struct Sample {
-  Table data_base, park_database;
-};
+// The listings and the parking table of a day made up here; nothing else of
+// the loaded tables is read, and nothing is indexed.
+ListingTables made_up_day(const std::vector<Record>& rows, const std::vector<Record>& parking) {
+  ListingTables tables;
+  tables.data_base = table::build_from_records(rows);
+  tables.park_database = table::build_from_records(parking);
+  return tables;
+}
 
-const Sample& sample_data_set() {
-  static const Sample sample = [] {
+const ListingTables& sample_data_set() {
+  static const ListingTables sample = [] {
     const parvela::testing::TempFolder bucket;
     sample_data::write_sample_data({.scale = 1, .seed = 1, .out = bucket.path()});
     storage::FolderStore store(bucket.path());
     std::ostringstream console;
-    ListingTables tables = load_listing_tables(
+    return load_listing_tables(
         [&](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); },
         console);
-    return Sample{std::move(tables.data_base), std::move(tables.park_database)};
   }();
   return sample;
 }
 
 // Buildings of up to 40 listings, many more of them large than in the
 // sample data: several times its accepted sets.
-const Sample& dense_day_of_listings() {
-  static const Sample sample = [] {
+const ListingTables& dense_day_of_listings() {
+  static const ListingTables sample = [] {
     ListingMaker maker(20251201);
     std::vector<Record> rows, parking;
     while (rows.size() < kListings) maker.add_building(maker.building_size(), rows, parking);
     for (size_t i = 0; parking.size() < 20'000; ++i) parking.push_back(parking[i]);  // repeated counts, as in the files
-    return Sample{table::build_from_records(rows), table::build_from_records(parking)};
+    return made_up_day(rows, parking);
   }();
   return sample;
 }
 
-const Sample& building_of_forty() {
-  static const Sample sample = [] {
+const ListingTables& building_of_forty() {
+  static const ListingTables sample = [] {
     ListingMaker maker(40);
     std::vector<Record> rows, parking;
     // Floor plates of 85 m², so that sets of four come near 100 평.
     maker.add_building(40, rows, parking, 85.0);
     maker.add_building(1, rows, parking);  // the parking table must have a row
-    return Sample{table::build_from_records(rows), table::build_from_records(parking)};
+    return made_up_day(rows, parking);
   }();
   return sample;
 }
@@ -177,17 +181,17 @@ std::string picture(const Table& t) {
 }
 
 template <typename Search>
-Table map_rows(Search&& search, const Sample& sample, const FloorSearchParameters& p) {
+Table map_rows(Search&& search, const ListingTables& sample, const FloorSearchParameters& p) {
   std::ostringstream console;
   const Table result = search(sample.data_base, p, console);
-  return result.row_count() == 0 ? result : convert_result_to_map_format(result, sample.park_database);
+  return result.row_count() == 0 ? result : convert_result_to_map_format(result, sample);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void search_beside_plain(benchmark::State& state, const Sample& sample, const FloorSearchParameters& p) {
+void search_beside_plain(benchmark::State& state, const ListingTables& sample, const FloorSearchParameters& p) {
   Table rows;
   const auto loop_start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -204,7 +208,7 @@ void search_beside_plain(benchmark::State& state, const Sample& sample, const Fl
   state.counters["plain_over_pruned"] = plain_seconds / pruned_seconds;
 }
 
-void initial_form_beside_plain(benchmark::State& state, const Sample& sample) {
+void initial_form_beside_plain(benchmark::State& state, const ListingTables& sample) {
   state.counters["listings"] = static_cast<double>(sample.data_base.row_count());
   search_beside_plain(state, sample, read_floor_form(FloorForm{}));
 }

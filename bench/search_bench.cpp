@@ -21,7 +21,6 @@
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
 #include "table/column.h"
-#include "table/number_text.h"
 #include "table/table.h"
 #include "support/scripted_ui.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "table/blanks.h"
 #include "table/number_text.h"
 #include "table/table_error.h"
 #include "table/text_form.h"
@@ -11,15 +12,6 @@
 namespace parvela::table {
 
 namespace {
-
-// Texts in data files often carry a stray space around a number; the number
-// is still what they hold.
-std::string_view trimmed(std::string_view t) {
-  constexpr std::string_view kSpace = " \t\r\n\v\f";
-  size_t start = t.find_first_not_of(kSpace);
-  if (start == std::string_view::npos) return {};
-  return t.substr(start, t.find_last_not_of(kSpace) - start + 1);
-}
 
 [[noreturn]] void cannot_cast(const Cell& cell, const char* to) {
   std::string what = cell.kind() == CellKind::text ? "\"" + std::string(cell.text()) + "\"" : cell_text(cell);
@@ -38,7 +30,7 @@ int64_t integer_of(const Cell& cell) {
     case CellKind::integer: return cell.integer();
     case CellKind::real: return truncated(cell);
     case CellKind::text:
-      if (auto v = read_whole_number(trimmed(cell.text()))) return *v;
+      if (auto v = read_whole_number(without_blanks(cell.text()))) return *v;
       break;
     default: break;
   }
@@ -51,7 +43,7 @@ double real_of(const Cell& cell) {
     case CellKind::integer:
     case CellKind::real: return cell.number();
     case CellKind::text:
-      if (auto v = read_decimal_number(trimmed(cell.text()))) return *v;
+      if (auto v = read_decimal_number(without_blanks(cell.text()))) return *v;
       break;
     default: break;
   }
@@ -83,9 +75,9 @@ Column to_number(const Column& column) {
       builder.append(c);
     } else if (c.kind() != CellKind::text) {
       builder.append_missing();
-    } else if (auto whole = read_whole_number(trimmed(c.text()))) {
+    } else if (auto whole = read_whole_number(without_blanks(c.text()))) {
       builder.append_integer(*whole);
-    } else if (auto v = read_decimal_number(trimmed(c.text()))) {
+    } else if (auto v = read_decimal_number(without_blanks(c.text()))) {
       builder.append_real(*v);
     } else {
       builder.append_missing();

@@ -118,7 +118,7 @@ class PlainSearch {
               [](const Listing& a, const Listing& b) { return a.floor.number() < b.floor.number(); });
     for (size_t k = 1; k <= by_floor.size(); ++k) {
       const size_t r = by_floor[k - 1].row;
-      row.emplace_back(slot_name(k, "층수"), by_floor[k - 1].floor);
+      row.emplace_back(slot_name(k, col::floor_count), by_floor[k - 1].floor);
       for (std::string_view name : {col::exclusive_area, col::contract_area, col::rent, col::deposit,
                                     col::maintenance_fee, col::listing_link})
         row.emplace_back(slot_name(k, name), Value(column(name).cell(r)));

@@ -20,7 +20,6 @@ namespace {
 using table::Column;
 using table::ColumnName;
 using table::Table;
-using table::Value;
 
 const Column& column_of(const Table& listings, std::string_view name) {
   return listings.column(ColumnName(name));

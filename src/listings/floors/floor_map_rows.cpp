@@ -3,7 +3,6 @@
 #include "listings/floors/floor_slots.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/units.h"
-#include "listings/tables/listing_tables.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
 #include "table/casts.h"
@@ -57,7 +56,7 @@ void convert(Table& rows, std::string_view name, Column (*cast)(const Column&)) 
 
 }  // namespace
 
-Table convert_result_to_map_format(const Table& result, const Table& park_database) {
+Table convert_result_to_map_format(const Table& result, const ListingTables& tables) {
   Table rows = renamed_for_map(result);
   const ColumnName location(col::location), area(col::exclusive_area), code(col::building_code);
   rows.set_column(location, table::word_at_white_space(rows.column(location), 2));
@@ -72,7 +71,7 @@ Table convert_result_to_map_format(const Table& result, const Table& park_databa
   for (std::string_view name : {col::deposit, col::rent, col::maintenance_fee, col::exclusive_area, col::floor,
                                 col::listing_link, col::approval_date, col::building_code})
     convert(rows, name, table::to_text);
-  rows = add_parking_counts(rows, park_database);
+  rows = add_parking_counts(rows, tables);
   for (std::string_view name : {col::latitude, col::longitude, col::self_park_spaces, col::mechanical_spaces})
     convert(rows, name, table::to_real);
   return rows;

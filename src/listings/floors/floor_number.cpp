@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "listings/floors/blanks.h"
+#include "table/blanks.h"
 #include "table/number_text.h"
 #include "table/text_form.h"
 
@@ -29,7 +29,7 @@ std::optional<int64_t> basement_floor(std::string_view text) {
     if (next == std::string_view::npos) break;
     at = next + kBasement.size();
   }
-  const auto depth = table::read_whole_number(without_blanks(rest));
+  const auto depth = table::read_whole_number(table::without_blanks(rest));
   if (!depth || *depth == std::numeric_limits<int64_t>::min()) return std::nullopt;
   return -*depth;
 }
@@ -40,7 +40,7 @@ std::optional<int64_t> floor_of(const table::Cell& value) {
     case table::CellKind::real: return truncated(value.real());
     case table::CellKind::text:
       if (value.text().find(kBasement) != std::string_view::npos) return basement_floor(value.text());
-      return table::read_whole_number(without_blanks(value.text()));
+      return table::read_whole_number(table::without_blanks(value.text()));
     default: return std::nullopt;
   }
 }

@@ -5,7 +5,6 @@
 
 #include "listings/floors/floor_combinations.h"
 #include "listings/floors/floor_map_rows.h"
-#include "table/reshape.h"
 
 namespace parvela::listings {
 
@@ -20,7 +19,7 @@ FloorSearchOutcome search_floors(const FloorForm& form, const ListingTables& tab
     }
     ui.show_message(MessageKind::information, "검색 완료",
                     "총 " + std::to_string(result.row_count()) + "개의 조합을 찾았습니다.");
-    show_map(result, table::renumber(convert_result_to_map_format(result, tables.park_database)));
+    show_map(result, convert_result_to_map_format(result, tables));
     return FloorSearchOutcome::found;
   } catch (const FloorInputError& error) {
     ui.show_message(MessageKind::error, "입력 오류", error.what());

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "listings/floors/blanks.h"
 #include "listings/tables/units.h"
+#include "table/blanks.h"
 #include "table/number_text.h"
 
 namespace parvela::listings {
@@ -12,17 +12,17 @@ namespace {
 constexpr std::string_view kFloorListError = "층수는 쉼표로 구분된 숫자여야 합니다.";
 
 int64_t whole_number(const std::string& entry) {
-  if (auto value = table::read_whole_number(without_blanks(entry))) return *value;
+  if (auto value = table::read_whole_number(table::without_blanks(entry))) return *value;
   throw FloorInputError("invalid literal for a whole number: '" + entry + "'");
 }
 
 double decimal_number(const std::string& entry) {
-  if (auto value = table::read_decimal_number(without_blanks(entry))) return *value;
+  if (auto value = table::read_decimal_number(table::without_blanks(entry))) return *value;
   throw FloorInputError("could not convert text to a decimal number: '" + entry + "'");
 }
 
 std::optional<std::string> station_of(const std::string& entry) {
-  std::string_view station = without_blanks(entry);
+  std::string_view station = table::without_blanks(entry);
   if (station.ends_with("역")) station.remove_suffix(std::string_view("역").size());
   if (station.empty()) return std::nullopt;
   return std::string(station);
@@ -31,12 +31,12 @@ std::optional<std::string> station_of(const std::string& entry) {
 }  // namespace
 
 std::optional<std::vector<int64_t>> parse_floor_list(const std::string& text) {
-  if (without_blanks(text).empty()) return std::nullopt;
+  if (table::without_blanks(text).empty()) return std::nullopt;
   std::vector<int64_t> floors;
   std::string_view rest = text;
   for (;;) {
     const size_t comma = rest.find(',');
-    const auto floor = table::read_whole_number(without_blanks(rest.substr(0, comma)));
+    const auto floor = table::read_whole_number(table::without_blanks(rest.substr(0, comma)));
     if (!floor) throw FloorInputError(std::string(kFloorListError));
     floors.push_back(*floor);
     if (comma == std::string_view::npos) return floors;

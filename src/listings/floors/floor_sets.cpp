@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace parvela::listings {
 namespace {
 
-constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // Beyond this magnitude no bound is used: whole-number totals could wrap
 // and doubles could no longer hold whole numbers exactly.
 constexpr double kLargestBoundedMagnitude = 1e15;
@@ -90,7 +88,7 @@ void FloorSetSearch::index_required_floors() {
 // times over, and the rounding of the bounds computed here as well; it is
 // infinite (no bound) where the magnitude is too large or not finite.
 double FloorSetSearch::slack(double magnitude, size_t count) {
-  if (!(magnitude < kLargestBoundedMagnitude)) return kUnbounded;
+  if (!(magnitude < kLargestBoundedMagnitude)) return kUnboundedWindow;
   return (8.0 * static_cast<double>(count) + 32.0) * DBL_EPSILON * magnitude;
 }
 
@@ -122,17 +120,17 @@ void FloorSetSearch::set_up_bounds(size_t largest) {
   }
   const size_t most = std::min(largest, candidates_.size());
   const double area_slack = slack(area_magnitude, candidates_.size());
-  area_window_ = {-kUnbounded, kUnbounded};
+  area_window_ = {-kUnboundedWindow, kUnboundedWindow};
   area_sums_.smallest.clear();
   if (std::isfinite(area_slack)) {
     area_window_ = {p.target_total_area - p.area_margin - area_slack, p.target_total_area + p.area_margin + area_slack};
     fill_suffix_sums(area_, most, area_sums_);
   }
   const double cost_slack = slack(cost_magnitude, candidates_.size());
-  cost_window_ = {-kUnbounded, kUnbounded};
+  cost_window_ = {-kUnboundedWindow, kUnboundedWindow};
   cost_sums_.smallest.clear();
   if (std::isfinite(cost_slack)) {
-    cost_window_ = {-kUnbounded, p.max_total_price + cost_slack};
+    cost_window_ = {-kUnboundedWindow, p.max_total_price + cost_slack};
     fill_suffix_sums(cost_, most, cost_sums_);
   }
 }

@@ -1,9 +1,11 @@
-// Entry texts and floor texts are read without the blanks around them.
+// Texts in data files and form entries often carry blanks (spaces, tabs,
+// line breaks) around what they hold: a number, a floor, a station. Readers
+// of such texts take them without.
 #pragma once
 
 #include <string_view>
 
-namespace parvela::listings {
+namespace parvela::table {
 
 inline std::string_view without_blanks(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n\v\f";
@@ -12,4 +14,4 @@ inline std::string_view without_blanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-}  // namespace parvela::listings
+}  // namespace parvela::table

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_line.h"
-#include "cli/data_source.h"
 #include "platform/memory_arena.h"
 #include "platform/terminal.h"
 
@@ -34,9 +33,6 @@ int main(int argc, char** argv) {
   }
   try {
     return action ? action() : 0;
-  } catch (const parvela::cli::CommandError& error) {
-    std::cerr << "parvela-cli: " << error.what() << std::endl;
-    return 1;
   } catch (const std::exception& error) {
     std::cerr << "parvela-cli: " << error.what() << std::endl;
     return 1;

@@ -34,11 +34,7 @@ ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entri
   });
 }
 
-std::optional<std::string> ConditionsTab::selected_entry() const {
-  const QList<QListWidgetItem*> selected = SSL_Box->selectedItems();
-  if (selected.isEmpty()) return std::nullopt;
-  return selected.front()->text().toStdString();
-}
+std::optional<std::string> ConditionsTab::selected_entry() const { return selected_text(SSL_Box); }
 
 void ConditionsTab::append_entry(const std::string& entry) { SSL_Box->addItem(QString::fromStdString(entry)); }
 

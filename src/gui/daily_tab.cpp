@@ -42,10 +42,6 @@ DailyTab::DailyTab(QWidget* tab, const std::vector<std::string>& entries, std::f
   list->viewport()->installEventFilter(new LeftDoubleClick(std::move(creat_newmap), list));
 }
 
-std::optional<std::string> DailyTab::selected_entry() const {
-  const QList<QListWidgetItem*> selected = list->selectedItems();
-  if (selected.isEmpty()) return std::nullopt;
-  return selected.front()->text().toStdString();
-}
+std::optional<std::string> DailyTab::selected_entry() const { return selected_text(list); }
 
 }  // namespace parvela

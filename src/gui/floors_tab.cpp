@@ -26,8 +26,8 @@ void add_row(QVBoxLayout* rows, const char* label, QWidget* field) {
   rows->addWidget(row);
 }
 
-QLineEdit* form_entry(QWidget* parent, const char* initial) {
-  auto* entry = new QLineEdit(QString::fromUtf8(initial), parent);
+QLineEdit* form_entry(QWidget* parent, const std::string& initial) {
+  auto* entry = new QLineEdit(QString::fromStdString(initial), parent);
   set_width_in_characters(entry, 10);
   return entry;
 }
@@ -43,14 +43,16 @@ FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
   auto* rows = new QVBoxLayout(form);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  min_floors = form_entry(form, "2");
-  max_floors = form_entry(form, "3");
-  target_area = form_entry(form, "100");
-  area_margin = form_entry(form, "10");
-  max_price = form_entry(form, "1500");
-  required_floors = form_entry(form, "");
-  excluded_floors = form_entry(form, "");
-  station = form_entry(form, "");
+  // The entries start with the form's own defaults.
+  const listings::FloorForm initial;
+  min_floors = form_entry(form, initial.min_floors);
+  max_floors = form_entry(form, initial.max_floors);
+  target_area = form_entry(form, initial.target);
+  area_margin = form_entry(form, initial.margin);
+  max_price = form_entry(form, initial.price);
+  required_floors = form_entry(form, initial.required);
+  excluded_floors = form_entry(form, initial.excluded);
+  station = form_entry(form, initial.station);
   consecutive = new QCheckBox(form);
   add_row(rows, "최소 층수:", min_floors);
   add_row(rows, "최대 층수:", max_floors);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -27,6 +28,12 @@ QPushButton* tab_button(const QString& text, QWidget* parent, const std::functio
 }
 
 std::string text_of(const QLineEdit* entry) { return entry->text().toStdString(); }
+
+std::optional<std::string> selected_text(const QListWidget* list) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  if (selected.isEmpty()) return std::nullopt;
+  return selected.front()->text().toStdString();
+}
 
 QWidget* padded(QWidget* widget, int horizontal, int vertical) {
   auto* box = new QWidget(widget->parentWidget());

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QString;
 class QWidget;
@@ -21,6 +23,8 @@ void set_height_in_lines(QWidget* widget, int lines);
 QPushButton* tab_button(const QString& text, QWidget* parent, const std::function<void()>& handler);
 // The entry's text as UTF-8.
 std::string text_of(const QLineEdit* entry);
+// The text of the list's first selected item; nothing when none is selected.
+std::optional<std::string> selected_text(const QListWidget* list);
 // A container holding `widget` with `horizontal` / `vertical` pixels of
 // space on each side.
 QWidget* padded(QWidget* widget, int horizontal, int vertical);

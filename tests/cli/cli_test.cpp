@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "storage/s3_client.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 #include "table/csv_reader.h"
 
 namespace parvela {
@@ -26,13 +25,6 @@ struct Outcome {
   int status = -1;
   std::string out, err;
 };
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string quoted(const std::string& argument) {
   std::string out = "'";
@@ -61,7 +53,7 @@ class CliTest : public ::testing::Test {
     const fs::path out = scratch() / "out.txt", err = scratch() / "err.txt";
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_text(out), file_text(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::read_file(out), testing::read_file(err)};
   }
 
   static testing::TempFolder* folder_;
@@ -91,11 +83,11 @@ TEST_F(CliTest, LoadPrintsTheTablesAndDumpsThemAsTsv) {
   EXPECT_NE(load.out.find("data_base: 330 rows"), std::string::npos) << load.out;
   EXPECT_NE(load.out.find("decompress and parse: "), std::string::npos);
   for (const char* name : {"data_base.tsv", "detail_database.tsv", "park_database.tsv", "CEL.tsv"}) {
-    const std::string text = file_text(dump / name);
+    const std::string text = testing::read_file(dump / name);
     EXPECT_FALSE(text.empty()) << name;
     EXPECT_EQ(text.find('\r'), std::string::npos) << name;
   }
-  EXPECT_EQ(table::read_csv(file_text(dump / "data_base.tsv"), '\t').row_count(), 330u);
+  EXPECT_EQ(table::read_csv(testing::read_file(dump / "data_base.tsv"), '\t').row_count(), 330u);
 }
 
 TEST_F(CliTest, SearchPrintsTheMapRowsAndWritesThePage) {
@@ -108,7 +100,7 @@ TEST_F(CliTest, SearchPrintsTheMapRowsAndWritesThePage) {
   EXPECT_EQ(rows.columns().front().name.display(), "소재지");
   EXPECT_EQ(rows.columns().back().name.display(), "기계식주차");
   EXPECT_NE(all.err.find("검색어가 없습니다."), std::string::npos);
-  EXPECT_NE(file_text(page).find("L.markerClusterGroup"), std::string::npos);
+  EXPECT_NE(testing::read_file(page).find("L.markerClusterGroup"), std::string::npos);
 
   const Outcome narrowed = cli({"search", "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000", "--words", "주차"});
   ASSERT_EQ(narrowed.status, 0) << narrowed.err;
@@ -123,13 +115,13 @@ TEST_F(CliTest, SaveThenNewSinceFindsNothingAndLeavesTheSnapshot) {
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(save.out, "12.21[역삼]100~2000만원1~99999평-99~99층0`99\n");
   const fs::path snapshot = update / platform::utf8_path("12.21[역삼]100~2000만원1~99999평-99~99층0`99.txt");
-  const std::string before = file_text(snapshot);
+  const std::string before = testing::read_file(snapshot);
   EXPECT_TRUE(before.starts_with("소재지\t지번\t해당층\n"));
   const Outcome check = cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry",
                          "12.21[역삼]100~2000만원1~99999평-99~99층0`99briefing.txt"});
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_NE(check.err.find("새로운 매물이 없습니다."), std::string::npos);
-  EXPECT_EQ(file_text(snapshot), before);
+  EXPECT_EQ(testing::read_file(snapshot), before);
   EXPECT_EQ(cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", "없는briefing.txt"}).status,
             1);
 }
@@ -166,7 +158,7 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   const size_t sets = table::read_csv(combos.out, '\t').row_count();
   EXPECT_GT(sets, 0u);
   EXPECT_NE(combos.err.find("총 " + std::to_string(sets) + "개의 조합을 찾았습니다."), std::string::npos);
-  EXPECT_EQ(table::read_csv(file_text(map_rows), '\t').row_count(), sets);
+  EXPECT_EQ(table::read_csv(testing::read_file(map_rows), '\t').row_count(), sets);
   const Outcome input_error = cli({"combos", "--target", ""});
   EXPECT_EQ(input_error.status, 2) << input_error.err;
   EXPECT_NE(input_error.err.find("입력 오류"), std::string::npos);

@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <random>
 #include <regex>
 #include <set>
-#include <sstream>
-#include <thread>
 
 #include "platform/platform.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
 #include "table/csv_reader.h"
 #include "table/xlsx_reader.h"
 
@@ -43,21 +41,12 @@ const std::vector<std::string> kDistricts{"강남구", "강북구", "강동구"}
 
 // A data set in a temporary folder, removed with it.
 struct Written {
-  explicit Written(uint64_t seed)
-      : folder(fs::temp_directory_path() / ("parvela_sample_" + std::to_string(std::random_device()()))),
-        keys(write_sample_data({kScale, seed, folder, "데모부동산"})) {}
-  ~Written() { fs::remove_all(folder); }
+  explicit Written(uint64_t seed) : keys(write_sample_data({kScale, seed, folder, "데모부동산"})) {}
 
-  fs::path folder;
+  testing::TempFolder temp;
+  fs::path folder = temp.path();
   std::vector<std::string> keys;
 };
-
-std::string file_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> out;
@@ -87,7 +76,7 @@ class SampleData : public ::testing::Test {
 
   static fs::path file(const std::string& key) { return first_->folder / platform::utf8_path(key); }
   static Table read(const std::string& key) {
-    const std::string bytes = file_bytes(file(key));
+    const std::string bytes = testing::read_file(file(key));
     return key.ends_with(".csv.gz") ? table::read_gzip_csv(bytes) : table::read_xlsx(bytes);
   }
   static Table listings(size_t district) { return read(kListingKeys[district]); }
@@ -372,8 +361,8 @@ TEST_F(SampleData, SnapshotsHoldMostButNotAllListingsOfTheirRanges) {
     ++conditions;
     const std::string name = key.substr(folder.size(), key.size() - folder.size() - std::string("briefing.txt").size());
     SCOPED_TRACE(name);
-    EXPECT_EQ(file_bytes(file(key)), "\n");
-    const std::string snapshot = file_bytes(file(folder + name + ".txt"));
+    EXPECT_EQ(testing::read_file(file(key)), "\n");
+    const std::string snapshot = testing::read_file(file(folder + name + ".txt"));
     EXPECT_EQ(snapshot.find('\r'), std::string::npos);
     ASSERT_TRUE(snapshot.starts_with("소재지\t지번\t해당층\n"));
     const Table stored = table::read_csv(snapshot, '\t');
@@ -402,11 +391,11 @@ TEST_F(SampleData, TheSeedAloneDecidesTheBytes) {
   ASSERT_EQ(first_->keys, again.keys);
   for (const std::string& key : first_->keys) {
     if (key.ends_with("/")) continue;
-    const std::string bytes = file_bytes(first_->folder / platform::utf8_path(key));
-    EXPECT_EQ(bytes, file_bytes(again.folder / platform::utf8_path(key))) << key;
+    const std::string bytes = testing::read_file(first_->folder / platform::utf8_path(key));
+    EXPECT_EQ(bytes, testing::read_file(again.folder / platform::utf8_path(key))) << key;
     const bool data_file = !key.starts_with("new/") && !key.starts_with("update/");
     if (data_file) {
-      EXPECT_NE(bytes, file_bytes(other.folder / platform::utf8_path(key))) << key;
+      EXPECT_NE(bytes, testing::read_file(other.folder / platform::utf8_path(key))) << key;
     }
   }
 }

@@ -60,8 +60,7 @@ void write_day_file(OutputFolder& out, const District& district, const std::stri
       sheet.text(row, 0, unknown_listing_text(district, random));
       continue;
     }
-    const Listing& listing =
-        district.listings[static_cast<size_t>(random.between(0, static_cast<int64_t>(district.listings.size()) - 1))];
+    const Listing& listing = district.listings[random.index(district.listings.size())];
     sheet.text(row, 0, listing_text(district, listing));
   }
   sheet.close();

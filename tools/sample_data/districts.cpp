@@ -5,8 +5,6 @@
 namespace parvela::sample_data {
 namespace {
 
-using Names = std::span<const std::string_view>;
-
 constexpr std::array<std::string_view, 3> kYeoksamStations{"역삼역", "강남역", "선릉역"};
 constexpr std::array<std::string_view, 3> kSamseongStations{"삼성역", "선정릉역", "봉은사역"};
 constexpr std::array<std::string_view, 3> kNonhyeonStations{"신논현역", "논현역", "학동역"};

@@ -101,7 +101,7 @@ Building make_building(const DistrictFacts& facts, std::vector<std::unordered_se
   b.footprint_form = static_cast<FootprintForm>(random.weighted(form_weights));
   b.approval_date = approval_date(random);
   b.code = register_code(facts, index == 2, random);
-  b.station = static_cast<uint16_t>(random.between(0, static_cast<int64_t>(dong.stations.size()) - 1));
+  b.station = static_cast<uint16_t>(random.index(dong.stations.size()));
   b.station_distance = static_cast<int>(random.between(80, 1500));
   b.latitude = dong.latitude + random.real(-0.0045, 0.0045);
   b.longitude = dong.longitude + random.real(-0.0055, 0.0055);
@@ -183,7 +183,7 @@ District make_district(const DistrictFacts& facts, double scale, RandomSource& r
   const size_t listings = at_scale(kListingsAtScaleOne * facts.listing_share, scale, 12);
   district.listings.reserve(listings);
   for (size_t i = 0; i < listings; ++i) {
-    const auto building = static_cast<uint32_t>(random.between(0, static_cast<int64_t>(buildings) - 1));
+    const auto building = static_cast<uint32_t>(random.index(buildings));
     district.listings.push_back(make_listing(district, building, listing_number++, random));
   }
   return district;

@@ -20,12 +20,12 @@ class RandomSource {
   // A real number in [low, high).
   double real(double low, double high);
   bool chance(double probability);
+  // An index below `count` (at least 1), every one equally likely.
+  size_t index(size_t count) { return static_cast<size_t>(between(0, static_cast<int64_t>(count) - 1)); }
   // An index drawn with the given relative weights.
   size_t weighted(std::span<const double> weights);
   template <typename T>
-  const T& pick(std::span<const T> items) {
-    return items[static_cast<size_t>(between(0, static_cast<int64_t>(items.size()) - 1))];
-  }
+  const T& pick(std::span<const T> items) { return items[index(items.size())]; }
 
  private:
   double unit();  // [0, 1)

@@ -79,9 +79,7 @@ void write_contract_file(OutputFolder& out, const District& district, uint64_t s
       write_contract_row(sheet, row++, district, district.building_of(listing), listing.floor, random);
     }
     if (random.chance(0.52)) {
-      const Building& other =
-          district
-              .buildings[static_cast<size_t>(random.between(0, static_cast<int64_t>(district.buildings.size()) - 1))];
+      const Building& other = district.buildings[random.index(district.buildings.size())];
       const int floor = static_cast<int>(random.between(-other.basements, other.total_floors));
       write_contract_row(sheet, row++, district, other, floor == 0 ? 1 : floor, random);
     }

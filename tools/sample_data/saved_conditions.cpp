@@ -8,6 +8,7 @@
 #include "listings/tables/units.h"
 #include "number_text.h"
 #include "random_source.h"
+#include "storage/company_folder.h"
 
 namespace parvela::sample_data {
 namespace {
@@ -99,7 +100,7 @@ bool in_ranges(const Listing& listing, const ConditionRanges& r) {
 void write_company_folder(OutputFolder& out, const std::vector<District>& market, std::string_view company,
                           uint64_t seed) {
   RandomSource random(seed, 40);
-  const std::string folder = "update/" + std::string(company) + "/";
+  const std::string folder = storage::company_prefix(std::string(company));
   out.add_folder(folder);
   for (const ConditionRanges& ranges : kConditions) {
     const std::string name = condition_name(kSavedOn, ranges);

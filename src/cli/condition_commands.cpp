@@ -46,7 +46,7 @@ int run_save(const ConditionOptions& options) {
       tables.data_base, options.ranges, options.name, options.today.empty() ? today_text() : options.today, folders,
       source.is_object_store ? source.store.get() : nullptr, std::cerr);
   if (!entry) return 1;
-  std::cout << entry->substr(0, entry->size() - std::string("briefing.txt").size()) << '\n';
+  std::cout << entry->substr(0, entry->size() - listings::kBriefingSuffix.size()) << '\n';
   return 0;
 }
 

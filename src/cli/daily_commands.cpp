@@ -23,7 +23,7 @@ struct DailyOptions {
 
 int run_days(const DailyOptions& options) {
   const DataSource source = open_data_source(options.source);
-  for (const std::string& entry : listings::day_list_entries(source.store->list_keys("new/"))) {
+  for (const std::string& entry : listings::day_list_entries(source.store->list_keys(listings::kNewListingsFolder))) {
     std::cout << entry << '\n';
   }
   return 0;

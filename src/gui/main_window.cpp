@@ -140,7 +140,7 @@ void MainWindow::update() {
 
 std::vector<std::string> MainWindow::publication_days() {
   try {
-    return listings::day_list_entries(context_.s3->list_keys("new/"));
+    return listings::day_list_entries(context_.s3->list_keys(listings::kNewListingsFolder));
   } catch (const std::exception& error) {
     console_ << "Error listing new listings: " << error.what() << std::endl;
     return {};

@@ -10,7 +10,6 @@
 namespace parvela::listings {
 namespace {
 
-constexpr std::string_view kBriefingSuffix = "briefing.txt";
 constexpr size_t kBriefingSuffixCharacters = 12;
 
 // Where `needle` first occurs at or after `from`; a missing separator means

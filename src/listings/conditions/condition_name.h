@@ -5,10 +5,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "listings/search/search_ranges.h"
 
 namespace parvela::listings {
+
+// The end of a list entry and of the name of a condition's briefing file.
+inline constexpr std::string_view kBriefingSuffix = "briefing.txt";
 
 // The placeholder of the name entry, saved as the name when none was typed.
 inline constexpr const char* kNamePlaceholder = "특수문자는 사용하지 마세요";

@@ -57,7 +57,7 @@ void collect_entries(const fs::path& folder, std::vector<std::string>& entries) 
       continue;
     }
     const std::string name = platform::path_utf8(it->path().filename());
-    if (name.find("briefing.txt") != std::string::npos) entries.push_back(name);
+    if (name.find(kBriefingSuffix) != std::string::npos) entries.push_back(name);
   }
   for (const fs::path& subfolder : subfolders) collect_entries(subfolder, entries);
 }

@@ -9,6 +9,9 @@
 
 namespace parvela::listings {
 
+// The folder of the bucket that holds the new-listing files.
+inline constexpr const char* kNewListingsFolder = "new/";
+
 std::vector<std::string> day_list_entries(const std::vector<std::string>& keys_under_new);
 
 }  // namespace parvela::listings

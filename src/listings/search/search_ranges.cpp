@@ -4,6 +4,7 @@
 
 #include "listings/tables/columns.h"
 #include "listings/tables/units.h"
+#include "table/blanks.h"
 #include "table/number_text.h"
 #include "table/number_view.h"
 #include "table/regex.h"
@@ -16,13 +17,6 @@ using table::NumberView;
 using table::Table;
 
 
-std::string_view without_blanks_around(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const size_t start = text.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(kBlanks) - start + 1);
-}
-
 double bound_or(const std::string& entry, double default_value) {
   return entry.empty() ? default_value : static_cast<double>(read_whole_bound(entry));
 }
@@ -34,7 +28,7 @@ NumberView numbers_of(const Table& data_base, std::string_view name) {
 }  // namespace
 
 long long read_whole_bound(const std::string& entry) {
-  if (auto value = table::read_whole_number(without_blanks_around(entry))) return *value;
+  if (auto value = table::read_whole_number(table::without_blanks(entry))) return *value;
   throw SearchInputError("invalid literal for a whole number: '" + entry + "'");
 }
 

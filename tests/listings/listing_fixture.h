@@ -26,7 +26,7 @@ struct Listing {
   double fee = 20.0;
   std::string road = "테헤란로 1";
   table::Value floor_type = "단층";
-  std::string approval;  // empty: the link, so that listings are no duplicates
+  std::string approval = "";  // empty: the link, so that listings are no duplicates
 };
 
 // A row of detail_database; the floor and the rent as the files gave them.

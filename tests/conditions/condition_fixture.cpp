@@ -1,8 +1,6 @@
 #include "conditions/condition_fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
@@ -14,49 +12,6 @@ namespace parvela::listings::testing {
 namespace fs = std::filesystem;
 using table::ColumnName;
 using table::Value;
-
-void MemoryStore::fail_if_asked(const std::string& key) const {
-  if (failure == Failure::none || (!failing_key.empty() && key != failing_key)) return;
-  if (failure == Failure::reported_by_store) throw storage::StorageError("AccessDenied: Access Denied", true);
-  throw storage::StorageError("Could not connect to server", false);
-}
-
-std::string MemoryStore::get_object(const std::string& key) {
-  fail_if_asked(key);
-  auto found = objects.find(key);
-  if (found == objects.end()) throw storage::NoSuchKey("NoSuchKey: " + key);
-  return found->second;
-}
-
-std::vector<std::string> MemoryStore::list_keys(const std::string& prefix) {
-  fail_if_asked(prefix);
-  std::vector<std::string> keys;
-  for (const auto& [key, bytes] : objects)
-    if (key.starts_with(prefix)) keys.push_back(key);
-  return keys;
-}
-
-void MemoryStore::upload_file(const fs::path& file, const std::string& key) {
-  calls.push_back("upload " + key);
-  fail_if_asked(key);
-  objects[key] = file_bytes(file);
-}
-
-void MemoryStore::put_object(const std::string& key, std::string_view bytes) {
-  calls.push_back("put " + key);
-  fail_if_asked(key);
-  objects[key] = std::string(bytes);
-}
-
-void MemoryStore::download_file(const std::string& key, const fs::path& file, const fs::path&) {
-  parvela::testing::write_file(file, get_object(key));
-}
-
-void MemoryStore::delete_object(const std::string& key) {
-  calls.push_back("delete " + key);
-  fail_if_asked(key);
-  objects.erase(key);
-}
 
 Listing at(const std::string& dong, std::string lot, double floor, double rent) {
   Listing l;
@@ -87,14 +42,6 @@ table::Table data_base(const std::vector<Listing>& listings) {
                        {ColumnName(col::longitude), Value(l.longitude)}});
   }
   return table::build_from_records(records);
-}
-
-std::string file_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + platform::path_utf8(file));
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {

@@ -1,45 +1,24 @@
-// What the saved-condition tests share: an in-memory object store for the
-// faults the local S3 server cannot be made to show on demand, a home folder
-// of the test's own with its update folder, and listings built row by row.
+// What the saved-condition tests share: the in-memory object store, a home
+// folder of the test's own with its update folder, and listings built row
+// by row.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "listings/conditions/condition_folders.h"
-#include "storage/object_store.h"
+#include "support/memory_store.h"
+#include "support/test_files.h"
 #include "support/temp_folder.h"
 #include "table/table.h"
 
 namespace parvela::listings::testing {
 
-class MemoryStore : public storage::ObjectStore {
- public:
-  enum class Failure { none, reported_by_store, unreachable };
-
-  std::string get_object(const std::string& key) override;
-  std::vector<std::string> list_keys(const std::string& prefix) override;
-  void upload_file(const std::filesystem::path& file, const std::string& key) override;
-  void put_object(const std::string& key, std::string_view bytes) override;
-  void download_file(const std::string& key, const std::filesystem::path& file,
-                     const std::filesystem::path& staging_folder) override;
-  void delete_object(const std::string& key) override;
-
-  std::map<std::string, std::string> objects;
-  std::vector<std::string> calls;  // "upload {key}", "put {key}", "delete {key}"
-  // Calls fail this way: every call, or only those for `failing_key`.
-  Failure failure = Failure::none;
-  std::string failing_key;
-
- private:
-  void fail_if_asked(const std::string& key) const;
-};
+using parvela::testing::MemoryStore;
 
 // One listing of data_base; the defaults lie inside the save defaults.
 struct Listing {
@@ -60,8 +39,7 @@ Listing at(const std::string& dong, std::string lot, double floor, double rent =
 
 table::Table data_base(const std::vector<Listing>& listings);
 
-// Unlike parvela::testing::read_file, fails when the file cannot be read.
-std::string file_bytes(const std::filesystem::path& file);
+using parvela::testing::read_existing_file;
 // The names of the entries of a folder, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 

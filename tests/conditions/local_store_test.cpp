@@ -20,7 +20,7 @@ namespace {
 using parvela::testing::LocalS3Server;
 using testing::at;
 using testing::data_base;
-using testing::file_bytes;
+using testing::read_existing_file;
 using testing::names_in;
 using parvela::testing::write_file;
 
@@ -44,7 +44,7 @@ class LocalStoreTest : public testing::ConditionTest {
                           &to, console);
   }
   std::string entry_file(const std::string& entry) const {
-    return file_bytes(folders.update_folder / platform::utf8_path(entry));
+    return read_existing_file(folders.update_folder / platform::utf8_path(entry));
   }
 
   LocalS3Server server;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
-using testing::file_bytes;
+using testing::read_existing_file;
 using testing::Listing;
 using testing::names_in;
 using parvela::testing::write_file;
@@ -50,7 +50,7 @@ class NewListingCheckTest : public ConditionTest {
         console);
   }
   UpdateOutcome check() { return check(entry); }
-  std::string snapshot() const { return file_bytes(snapshot_path()); }
+  std::string snapshot() const { return read_existing_file(snapshot_path()); }
   fs::path snapshot_path() const { return folders.update_folder / platform::utf8_path(snapshot_file_name(entry)); }
   // The column of the map's first table, as texts.
   std::vector<std::string> shown(std::string_view column) const {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
-using testing::file_bytes;
+using testing::read_existing_file;
 using testing::Listing;
 using testing::MemoryStore;
 using testing::names_in;
@@ -57,8 +57,8 @@ TEST_F(SaveConditionTest, WritesTheSnapshotAndBriefingFilesAndUploadsBoth) {
   const std::string name = "03.15[강남역]1~99999만원1~99999평-99~99층0`99";
   ASSERT_EQ(entry, name + "briefing.txt");
   const std::string snapshot = lines({"소재지\t지번\t해당층", "논현동\t5-1\t2", "역삼동\t10\t-1", "역삼동\t9-2\t3"});
-  EXPECT_EQ(file_bytes(in_update(name + ".txt")), snapshot);
-  EXPECT_EQ(file_bytes(in_update(*entry)), kLineEnd);
+  EXPECT_EQ(read_existing_file(in_update(name + ".txt")), snapshot);
+  EXPECT_EQ(read_existing_file(in_update(*entry)), kLineEnd);
   EXPECT_EQ(store.calls,
             (std::vector<std::string>{"upload " + kKeyPrefix + name + ".txt", "upload " + kKeyPrefix + *entry}));
   EXPECT_EQ(store.objects[kKeyPrefix + name + ".txt"], snapshot);
@@ -73,7 +73,7 @@ TEST_F(SaveConditionTest, SavingTwiceReplacesTheFilesAndListsTheEntryTwice) {
   const auto second = save("역삼");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(*first, *second);
-  EXPECT_EQ(file_bytes(in_update(snapshot_file_name(*second))),
+  EXPECT_EQ(read_existing_file(in_update(snapshot_file_name(*second))),
             lines({"소재지\t지번\t해당층", "역삼동\t10\t-1", "역삼동\t9\t3"}));
   EXPECT_EQ(names_in(folders.update_folder).size(), 2u);
 }
@@ -85,7 +85,7 @@ TEST_F(SaveConditionTest, ListingsWithoutRowsGiveASnapshotOfTheHeaderAlone) {
   const std::optional<std::string> entry =
       save_condition(table::Table(std::move(columns)), {}, "역삼", "03.15", folders, &store, console);
   ASSERT_TRUE(entry) << console.str();
-  EXPECT_EQ(file_bytes(in_update(snapshot_file_name(*entry))), lines({"소재지\t지번\t해당층"}));
+  EXPECT_EQ(read_existing_file(in_update(snapshot_file_name(*entry))), lines({"소재지\t지번\t해당층"}));
 }
 
 TEST_F(SaveConditionTest, RefusesBadBoundsAndNamesBeforeWritingAnything) {

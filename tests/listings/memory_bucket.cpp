@@ -1,9 +1,7 @@
 #include "memory_bucket.h"
 
 #include "reader_fixture.h"
-#include "table/csv_reader.h"
 #include "table/date_time.h"
-#include "table/xlsx_reader.h"
 
 namespace parvela::listings::testing {
 namespace {
@@ -24,22 +22,6 @@ void write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const table:
 }
 
 }  // namespace
-
-table::Table MemoryBucket::read(const std::string& key, std::ostream& console) const {
-  const auto file = files_.find(key);
-  if (file == files_.end()) {
-    console << "File not found: " << key << '\n';
-    return {};
-  }
-  try {
-    if (key.ends_with(".csv.gz")) return table::read_gzip_csv(file->second);
-    if (key.ends_with(".xlsx")) return table::read_xlsx(file->second);
-    throw table::TableError("Unsupported file format: " + key);
-  } catch (const table::TableError& e) {
-    console << "Error reading file " << key << ": " << e.what() << '\n';
-    return {};
-  }
-}
 
 std::string workbook(const std::vector<std::vector<table::Value>>& rows) {
   return table::testing::xlsxwriter_workbook([&](lxw_workbook* book) {

@@ -1,31 +1,31 @@
 // A data bucket held in memory for the listing tests: keys and the bytes of
-// their files, read by the key's ending as the storage manager reads them,
-// with its console line for a missing key. Also workbooks made from rows.
+// their files, read as the storage manager reads a bucket file. Also
+// workbooks made from rows.
 #pragma once
 
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "listings/tables/listing_tables.h"
+#include "storage/bucket_file.h"
+#include "support/memory_store.h"
 #include "table/cell.h"
 
 namespace parvela::listings::testing {
 
 class MemoryBucket {
  public:
-  void put(const std::string& key, std::string bytes) { files_[key] = std::move(bytes); }
-  // ".csv.gz" and ".xlsx" files; a missing key prints "File not found: {key}",
-  // a file that does not read prints "Error reading file {key}: {error}", and
-  // both give a table without columns.
-  table::Table read(const std::string& key, std::ostream& console) const;
-  BucketReader reader() const {
-    return [this](const std::string& key, std::ostream& console) { return read(key, console); };
+  void put(const std::string& key, std::string bytes) { store_.objects[key] = std::move(bytes); }
+  // storage::read_bucket_file of the key.
+  table::Table read(const std::string& key, std::ostream& console) const {
+    return storage::read_bucket_file(store_, key, console);
   }
+  BucketReader reader() const { return storage::bucket_reader(store_); }
 
  private:
-  std::map<std::string, std::string> files_;
+  // Reading does not change the store.
+  mutable parvela::testing::MemoryStore store_;
 };
 
 // The bytes of a workbook whose first sheet holds `rows`, the first naming

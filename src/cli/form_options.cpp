@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "listings/conditions/condition_name.h"
 #include "listings/search/entry_check.h"
 #include "platform/platform.h"
 
@@ -64,6 +65,6 @@ listings::FloorTypeSelection floor_type_selection(const SelectionOptions& option
   return selection;
 }
 
-std::string today_text() { return platform::local_time_text("%m.%d"); }
+std::string today_text() { return platform::local_time_text(listings::kTodayFormat); }
 
 }  // namespace parvela::cli

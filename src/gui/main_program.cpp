@@ -7,6 +7,7 @@
 
 #include "gui/loader.h"
 #include "gui/main_window.h"
+#include "listings/conditions/condition_name.h"
 #include "listings/maps/map_pages.h"
 #include "platform/platform.h"
 #include "storage/bucket_file.h"
@@ -27,7 +28,7 @@ MainContext main_context(LoadedData& loaded_data) {
   context.read_bucket = storage::bucket_reader(*context.s3);
   context.company = loaded_data.user_info.value("COMPANY", std::string());
   context.maps =
-      listings::maps::built_in_map_settings(data.s3_manager->home_dir(), platform::local_time_text("%m.%d"));
+      listings::maps::built_in_map_settings(data.s3_manager->home_dir(), platform::local_time_text(listings::kTodayFormat));
   return context;
 }
 

@@ -24,7 +24,11 @@ struct SavedCondition {
   friend bool operator==(const SavedCondition&, const SavedCondition&) = default;
 };
 
-// `today` is the month and day of the main window ("03.15").
+// The month and day of the main window ("03.15"), fixed when it is built,
+// as a local-time format.
+inline constexpr const char* kTodayFormat = "%m.%d";
+
+// `today` is the month and day of the main window, in kTodayFormat.
 std::string condition_name(const std::string& today, const SavedCondition& condition);
 
 // The list entry ("{condition name}briefing.txt") read back; searches from

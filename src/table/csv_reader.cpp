@@ -1,5 +1,6 @@
 #include "table/csv_reader.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 #include "table/csv_reader_tokens.h"
 #include "table/gzip.h"
 #include "table/reader_header.h"
+#include "table/reader_numbers.h"
+#include "table/reshape.h"
 
 namespace parvela::table {
 namespace {
@@ -88,6 +91,23 @@ Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Kinds kind
   return text_column(tokens, column, texts, chunks);
 }
 
+// The columns of the tokens but `skipped` (a column held apart), as `texts` says.
+Table build_table(CsvTokens& tokens, Kinds kinds, Texts texts, const std::vector<TextChunk>& chunks,
+                  std::optional<std::size_t> skipped = std::nullopt) {
+  std::vector<std::optional<ColumnName>> header;
+  for (const std::string& name : tokens.header)
+    header.push_back(name.empty() ? std::nullopt : std::optional<ColumnName>(name));
+  std::vector<ColumnName> names = header_names(header);
+  std::vector<NamedColumn> columns;
+  columns.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != skipped)
+      columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], kinds, texts, chunks)});
+    tokens.columns[i] = {};
+  }
+  return Table(std::move(columns));
+}
+
 // Reads `text` in place. Where texts are most of it (descriptions), text
 // cells point into it and the columns keep it; otherwise (numbers and short
 // texts that repeat, as in a main listing file) the texts are copied out and
@@ -101,18 +121,7 @@ Table read_owned_csv(std::string&& text, char separator, Kinds kinds) {
     chunks.emplace_back(owner, owner->data());
     if (!tokens.unescaped->empty()) chunks.emplace_back(tokens.unescaped, tokens.unescaped->data());
   }
-
-  std::vector<std::optional<ColumnName>> header;
-  for (const std::string& name : tokens.header)
-    header.push_back(name.empty() ? std::nullopt : std::optional<ColumnName>(name));
-  std::vector<ColumnName> names = header_names(header);
-  std::vector<NamedColumn> columns;
-  columns.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], kinds, texts, chunks)});
-    tokens.columns[i] = {};
-  }
-  return Table(std::move(columns));
+  return build_table(tokens, kinds, texts, chunks);
 }
 
 }  // namespace
@@ -126,5 +135,55 @@ Table read_csv_texts(std::string_view bytes, char separator) {
 }
 
 Table read_gzip_csv(std::string_view bytes) { return read_owned_csv(gunzip(bytes), ',', Kinds::inferred); }
+
+TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, std::string_view packed, std::size_t piece_bytes) {
+  // The tokenizer has checked every field for valid UTF-8 by the time it is kept.
+  PackedTexts::Builder builder(Utf8::valid);
+  bool has_text = false;
+  CsvPieceTokenizer tokenizer(',', packed, [&](std::string_view field) {
+    if (field.empty()) return builder.add(PackedTexts::Kind::missing);
+    has_text = has_text || number_form(field) == NumberForm::none;
+    builder.add(PackedTexts::Kind::text, field);
+  });
+  GunzipStream stream(bytes);
+  std::string window;
+  std::size_t wanted = piece_bytes;
+  while (stream.read(window, wanted)) {
+    const std::size_t cut = tokenizer.feed(window, false);
+    window.erase(0, cut);
+    // A row longer than the window: twice the window before cutting again,
+    // so that a long row is not scanned over and over.
+    wanted = cut == 0 ? std::max(piece_bytes, window.size()) : piece_bytes;
+  }
+  tokenizer.feed(window, true);
+  window = {};
+
+  CsvTokens tokens = tokenizer.finish();
+  TableWithPackedColumn read;
+  std::optional<std::size_t> skipped;
+  if (tokenizer.diverted()) {
+    skipped =
+        static_cast<std::size_t>(std::find(tokens.header.begin(), tokens.header.end(), packed) - tokens.header.begin());
+    read.packed = builder.finish();
+    if (!has_text) read.packed->read_texts_as_numbers();
+  }
+  read.table = build_table(tokens, Kinds::inferred, Texts::copied, {}, skipped);
+  return read;
+}
+
+TableWithPackedColumn pack_column(Table table, const ColumnName& packed) {
+  TableWithPackedColumn read;
+  const Column* column = table.find(packed);
+  if (!column) {
+    read.table = std::move(table);
+    return read;
+  }
+  read.packed = PackedTexts::of(*column);
+  std::vector<ColumnName> rest;
+  for (const NamedColumn& c : table.columns())
+    if (c.name != packed) rest.push_back(c.name);
+  read.table = select_columns(std::move(table), rest);
+  return read;
+}
 
 }  // namespace parvela::table

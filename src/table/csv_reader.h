@@ -6,8 +6,11 @@
 // cells for empty fields. Words such as NA or null stay texts.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "table/packed_texts.h"
 #include "table/table.h"
 
 namespace parvela::table {
@@ -25,5 +28,23 @@ Table read_csv_texts(std::string_view bytes, char separator = ',');
 // most of the decompressed buffer, the table's texts share it instead of
 // copying it; otherwise they are copied out and the buffer goes.
 Table read_gzip_csv(std::string_view bytes);
+
+// A table read with one of its columns held apart, packed.
+struct TableWithPackedColumn {
+  Table table;                        // the other columns
+  std::optional<PackedTexts> packed;  // the column, when the file has one
+};
+
+// read_gzip_csv with the first column named `packed` held apart. The stream
+// is inflated a piece of about `piece_bytes` at a time and that column
+// packed as its fields are cut, so that neither the text nor the column is
+// ever whole in memory; the other columns' texts are copied out. The column
+// takes the kind read_gzip_csv would give it: numbers when every field is a
+// number (or empty), texts otherwise.
+TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, std::string_view packed,
+                                           std::size_t piece_bytes = std::size_t{1} << 20);
+
+// Any table with its column named `packed`, if it has one, taken out and packed.
+TableWithPackedColumn pack_column(Table table, const ColumnName& packed);
 
 }  // namespace parvela::table

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,5 +58,28 @@ struct CsvTokens {
 // character after a closing quote, or a row with more fields than the header,
 // naming the line, and for a header of more than 16384 columns.
 CsvTokens tokenize_csv(std::string_view text, char separator);
+
+// The same cut for a text that arrives in pieces (a stream being inflated),
+// so that it is never whole in memory. Every field is copied into the
+// tokens' `unescaped` store (their `text` stays empty), except the fields of
+// the first column named `diverted`: each row's goes to `divert` (empty for
+// an empty or absent field) and is not kept.
+class CsvPieceTokenizer {
+ public:
+  CsvPieceTokenizer(char separator, std::string_view diverted, std::function<void(std::string_view)> divert);
+  ~CsvPieceTokenizer();
+
+  // Cuts the rows that end in `text` and returns the bytes they take; the
+  // rest must begin the next piece. With `last` nothing follows and all of
+  // it is cut. Throws what tokenize_csv throws, lines counted from the start.
+  std::size_t feed(std::string_view text, bool last);
+  // Whether the header named the diverted column.
+  bool diverted() const;
+  CsvTokens finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace parvela::table

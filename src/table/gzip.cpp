@@ -1,6 +1,7 @@
 #include "table/gzip.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,12 +31,16 @@ std::size_t trailing_isize(std::string_view in) {
          std::size_t{p[3]} << 24;
 }
 
-}  // namespace
-
-std::string gunzip(std::string_view compressed) {
+void check_gzip_start(std::string_view compressed) {
   if (compressed.size() < kMinMemberBytes || static_cast<unsigned char>(compressed[0]) != 0x1f ||
       static_cast<unsigned char>(compressed[1]) != 0x8b)
     throw TableError("not a gzip stream");
+}
+
+}  // namespace
+
+std::string gunzip(std::string_view compressed) {
+  check_gzip_start(compressed);
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor) throw std::bad_alloc();
@@ -71,6 +76,60 @@ std::string gunzip(std::string_view compressed) {
   }
   if (out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
   return out;
+}
+
+// zlib rather than libdeflate, which inflates whole members only: on text
+// as repetitive as the data files it is about as fast.
+struct GunzipStream::Inflater {
+  z_stream stream{};
+  std::size_t produced = 0;
+  std::size_t bound = 0;
+  bool over = false;
+  ~Inflater() { inflateEnd(&stream); }
+};
+
+GunzipStream::GunzipStream(std::string_view compressed) : inflater_(std::make_unique<Inflater>()) {
+  check_gzip_start(compressed);
+  z_stream& stream = inflater_->stream;
+  // 16 + window bits: a gzip member with its header and checksums.
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  if (stream.avail_in != compressed.size()) throw TableError(inflation_error("gzip stream"));
+  inflater_->bound = inflation_bound(compressed.size());
+}
+
+GunzipStream::~GunzipStream() = default;
+
+bool GunzipStream::read(std::string& out, std::size_t bytes) {
+  Inflater& in = *inflater_;
+  z_stream& stream = in.stream;
+  const std::size_t start = out.size();
+  while (!in.over && out.size() - start < bytes) {
+    const std::size_t room = std::min({bytes - (out.size() - start), in.bound - in.produced + 1, std::size_t{1} << 30});
+    const std::size_t before = out.size();
+    out.resize(before + room);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t made = room - stream.avail_out;
+    out.resize(before + made);
+    in.produced += made;
+    if (in.produced > in.bound) throw TableError(inflation_error("gzip stream"));
+    if (result == Z_STREAM_END) {
+      // Another member may follow; a few bytes that cannot be one are an error.
+      if (stream.avail_in == 0) {
+        in.over = true;
+      } else if (stream.avail_in < kMinMemberBytes) {
+        throw TableError("gzip stream is truncated or has trailing data");
+      } else {
+        inflateReset(&stream);
+      }
+    } else if (result != Z_OK || (made == 0 && stream.avail_in == 0)) {
+      throw TableError("gzip stream is corrupt or truncated");
+    }
+  }
+  return out.size() > start;
 }
 
 }  // namespace parvela::table

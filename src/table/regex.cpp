@@ -3,6 +3,11 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "table/table_error.h"
 
 namespace parvela::table {
@@ -90,6 +95,57 @@ Condition contains(const Column& column, std::string_view pattern) { return cont
 
 Condition contains(const Column& column, const Regex& pattern, const Condition& among) {
   return search_texts(column, pattern, &among);
+}
+
+namespace {
+
+// A search reads the texts once, at several GB/s per core once they are
+// decompressed: past a few threads the memory, not the cores, sets the pace.
+constexpr size_t kMaxSearchThreads = 4;
+// Fewer blocks than this per thread are not worth a thread's start.
+constexpr size_t kBlocksPerThread = 64;
+
+size_t search_threads(size_t blocks) {
+  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::clamp<size_t>(blocks / kBlocksPerThread, 1, std::min(cores, kMaxSearchThreads));
+}
+
+void search_blocks(const PackedTexts& texts, size_t first, size_t last, std::span<const Regex> patterns,
+                   std::vector<uint8_t>& rows) {
+  texts.visit_blocks(first, last, [&](size_t row, PackedTexts::Kind kind, std::string_view text) {
+    if (kind != PackedTexts::Kind::text) return;
+    rows[row] = std::all_of(patterns.begin(), patterns.end(),
+                            [&](const Regex& pattern) { return pattern.search(text, texts.utf8()); });
+  });
+}
+
+}  // namespace
+
+Condition contains_all(const PackedTexts& texts, std::span<const Regex> patterns) {
+  std::vector<uint8_t> rows(texts.size());
+  const size_t blocks = texts.block_count();
+  const size_t threads = search_threads(blocks);
+  std::vector<std::future<void>> others;
+  for (size_t t = 1; t < threads; ++t)
+    others.push_back(
+        std::async(std::launch::async, [&, t, copies = std::vector<Regex>(patterns.begin(), patterns.end())] {
+          search_blocks(texts, blocks * t / threads, blocks * (t + 1) / threads, copies, rows);
+        }));
+  std::exception_ptr failure;
+  try {
+    search_blocks(texts, 0, blocks / threads, patterns, rows);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (std::future<void>& other : others) {
+    try {
+      other.get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  return Condition(std::move(rows));
 }
 
 }  // namespace parvela::table

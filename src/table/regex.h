@@ -7,17 +7,21 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "table/column.h"
 #include "table/condition.h"
+#include "table/packed_texts.h"
 
 namespace parvela::table {
 
 class Regex {
  public:
   explicit Regex(std::string_view pattern);
+  // A copy compiles the pattern again, for another thread to use.
+  Regex(const Regex& other) : Regex(other.pattern_) {}
   ~Regex();
   Regex(Regex&&) noexcept;
   Regex& operator=(Regex&&) noexcept;
@@ -40,5 +44,11 @@ Condition contains(const Column& column, std::string_view pattern);
 // The same, searching only the rows where `among` holds (false elsewhere):
 // the second and later words of a search look only where the first matched.
 Condition contains(const Column& column, const Regex& pattern, const Condition& among);
+
+// Whether each row of `texts` is a text in which every pattern occurs (the
+// later patterns are tried only where the earlier ones matched). The blocks
+// are shared out between a few threads, each with its own copies of the
+// patterns; a failed search fails the whole.
+Condition contains_all(const PackedTexts& texts, std::span<const Regex> patterns);
 
 }  // namespace parvela::table

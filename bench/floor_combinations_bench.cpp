@@ -141,9 +141,7 @@ const ListingTables& sample_data_set() {
     sample_data::write_sample_data({.scale = 1, .seed = 1, .out = bucket.path()});
     storage::FolderStore store(bucket.path());
     std::ostringstream console;
-    return load_listing_tables(
-        [&](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); },
-        console);
+    return load_listing_tables(storage::bucket_reader(store), storage::packed_bucket_reader(store), console);
   }();
   return sample;
 }

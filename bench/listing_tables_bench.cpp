@@ -32,22 +32,30 @@ namespace {
 
 using parvela::listings::BucketReader;
 using parvela::listings::ListingTables;
+using parvela::listings::PackedBucketReader;
 using parvela::storage::ObjectStore;
 
 constexpr int kRuns = 5;
 
-BucketReader side_by_side(ObjectStore& store) {
-  return [&store](const std::string& key, std::ostream& console) {
-    return parvela::storage::read_bucket_file(store, key, console);
-  };
+struct Readers {
+  BucketReader read;
+  PackedBucketReader read_packed;
+};
+
+Readers side_by_side(ObjectStore& store) {
+  return {parvela::storage::bucket_reader(store), parvela::storage::packed_bucket_reader(store)};
 }
 
 // The reads take turns, as if made one after the other.
-BucketReader one_at_a_time(ObjectStore& store, std::mutex& turn) {
-  return [&store, &turn](const std::string& key, std::ostream& console) {
-    std::lock_guard<std::mutex> lock(turn);
-    return parvela::storage::read_bucket_file(store, key, console);
-  };
+Readers one_at_a_time(ObjectStore& store, std::mutex& turn) {
+  return {[&store, &turn](const std::string& key, std::ostream& console) {
+            std::lock_guard<std::mutex> lock(turn);
+            return parvela::storage::read_bucket_file(store, key, console);
+          },
+          [&store, &turn](const std::string& key, const parvela::table::ColumnName& packed, std::ostream& console) {
+            std::lock_guard<std::mutex> lock(turn);
+            return parvela::storage::read_bucket_file_packed(store, key, packed, console);
+          }};
 }
 
 std::size_t rows_of(const ListingTables& tables) {
@@ -55,10 +63,10 @@ std::size_t rows_of(const ListingTables& tables) {
          tables.park_database.row_count();
 }
 
-double seconds_of(const BucketReader& reader, std::size_t& rows) {
+double seconds_of(const Readers& readers, std::size_t& rows) {
   std::ostringstream console;
   const auto start = std::chrono::steady_clock::now();
-  const ListingTables tables = parvela::listings::load_listing_tables(reader, console);
+  const ListingTables tables = parvela::listings::load_listing_tables(readers.read, readers.read_packed, console);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rows = rows_of(tables);
   return seconds;
@@ -71,8 +79,8 @@ double median(std::vector<double> values) {
 
 void load_listing_tables(benchmark::State& state, ObjectStore* store) {
   std::mutex turn;
-  const BucketReader parallel = side_by_side(*store);
-  const BucketReader sequential = one_at_a_time(*store, turn);
+  const Readers parallel = side_by_side(*store);
+  const Readers sequential = one_at_a_time(*store, turn);
   std::vector<double> parallel_seconds, sequential_seconds;
   std::size_t rows = 0, sequential_rows = 0;
   for (auto _ : state) {

@@ -237,7 +237,10 @@ const ListingTables& day_of_data() {
     std::vector<size_t> building_of;
     ListingTables t;
     t.data_base = listing_table(rng, all, building_of);
-    t.detail_database = description_table(rng, t.data_base);
+    table::TableWithPackedColumn described =
+        table::pack_column(description_table(rng, t.data_base), ColumnName(col::description));
+    t.detail_database = std::move(described.table);
+    t.detail_descriptions = std::move(described.packed);
     t.CEL = estimate_table(rng, all, building_of, t.data_base);
     t.park_database = parking_table(rng, all);
     index_for_searches(t);
@@ -307,8 +310,8 @@ const PlainData& plain_data() {
                            {integer_at(p, col::indoor_self_park, r), integer_at(p, col::outdoor_self_park, r),
                             integer_at(p, col::indoor_mechanical, r), integer_at(p, col::outdoor_mechanical, r)}});
     }
-    for (size_t r = 0; r < t.detail_database.row_count(); ++r) {
-      const Table& x = t.detail_database;
+    const Table x = detail_database_with_texts(t);
+    for (size_t r = 0; r < x.row_count(); ++r) {
       d.descriptions.push_back({text_at(x, col::description, r), text_at(x, col::location, r),
                                 text_at(x, col::lot_number, r), text_at(x, col::listing_link, r),
                                 integer_at(x, col::floor, r), integer_at(x, col::rent, r)});
@@ -543,7 +546,7 @@ void BM_DetailSearchTwoWords(benchmark::State& state) {
   const std::optional<std::string> words = "역세권 코너";
   size_t hits = 0;
   for (auto _ : state) {
-    Table found = detail_search(tables.detail_database, words, null_console());
+    Table found = detail_search(tables.detail_database, tables.detail_descriptions, words, null_console());
     hits = found.row_count();
     benchmark::DoNotOptimize(found);
   }

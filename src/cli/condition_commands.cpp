@@ -39,7 +39,7 @@ listings::ConditionFolders folders_of(const ConditionOptions& options, const Dat
 // as the source both are uploaded, as the tab does.
 int run_save(const ConditionOptions& options) {
   const DataSource source = open_data_source(options.source);
-  const listings::ListingTables tables = listings::load_listing_tables(source.reader(), std::cerr);
+  const listings::ListingTables tables = source.load_tables(std::cerr);
   std::filesystem::create_directories(platform::utf8_path(options.update_folder));
   const listings::ConditionFolders folders = folders_of(options, source);
   const std::optional<std::string> entry = listings::save_condition(
@@ -52,7 +52,7 @@ int run_save(const ConditionOptions& options) {
 
 int run_new_since(const ConditionOptions& options) {
   const DataSource source = open_data_source(options.source);
-  const listings::ListingTables tables = listings::load_listing_tables(source.reader(), std::cerr);
+  const listings::ListingTables tables = source.load_tables(std::cerr);
   try {
     const listings::UpdateOutcome outcome = listings::update_condition(
         options.entry, tables.data_base, folders_of(options, source),

@@ -31,7 +31,7 @@ int run_days(const DailyOptions& options) {
 
 int run_daily(const DailyOptions& options) {
   const DataSource source = open_data_source(options.source);
-  const listings::ListingTables tables = listings::load_listing_tables(source.reader(), std::cerr);
+  const listings::ListingTables tables = source.load_tables(std::cerr);
   const std::optional<table::Table> rows =
       listings::daily_rows(options.entry, source.reader(), tables.data_base, std::cerr);
   if (rows) print_rows(*rows);
@@ -47,7 +47,7 @@ struct CombosOptions {
 
 int run_combos(const CombosOptions& options) {
   const DataSource source = open_data_source(options.source);
-  const listings::ListingTables tables = listings::load_listing_tables(source.reader(), std::cerr);
+  const listings::ListingTables tables = source.load_tables(std::cerr);
   ConsoleUi ui;
   const listings::FloorSearchOutcome outcome = listings::search_floors(
       options.form, tables, ui,

@@ -92,4 +92,8 @@ DataSource open_data_source(const DataSourceOptions& options) {
 
 listings::BucketReader DataSource::reader() const { return storage::bucket_reader(*store); }
 
+listings::ListingTables DataSource::load_tables(std::ostream& console) const {
+  return listings::load_listing_tables(reader(), storage::packed_bucket_reader(*store), console);
+}
+
 }  // namespace parvela::cli

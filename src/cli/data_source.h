@@ -42,6 +42,8 @@ struct DataSource {
 
   // read_bucket_file on this source.
   listings::BucketReader reader() const;
+  // The four listing tables of this source (load_listing_tables).
+  listings::ListingTables load_tables(std::ostream& console) const;
 };
 
 // Throws CommandError when the options name no source or the keys are missing.

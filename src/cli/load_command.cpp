@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -59,28 +60,49 @@ int run_load(const LoadOptions& options) {
   std::atomic<Clock::rep> reading{0};
   std::atomic<Clock::rep> last_read_end{0};
   const auto start = Clock::now();
-  const listings::BucketReader reader = [&](const std::string& key, std::ostream& console) {
+  // Each read timed, and the end of the last one kept, so that the
+  // preparation after it can be told apart.
+  const auto timed_read = [&](const auto& read) {
     const auto read_start = Clock::now();
-    table::Table table = storage::read_bucket_file(timed, key, console);
+    auto file = read();
     const auto read_end = Clock::now();
     reading += (read_end - read_start).count();
     Clock::rep end = (read_end - start).count();
     for (Clock::rep seen = last_read_end.load(); end > seen && !last_read_end.compare_exchange_weak(seen, end);) {
     }
-    return table;
+    return file;
   };
-  const listings::ListingTables tables = listings::load_listing_tables(reader, std::cerr);
+  const listings::BucketReader reader = [&](const std::string& key, std::ostream& console) {
+    return timed_read([&] { return storage::read_bucket_file(timed, key, console); });
+  };
+  const listings::PackedBucketReader packed_reader = [&](const std::string& key, const table::ColumnName& packed,
+                                                         std::ostream& console) {
+    return timed_read([&] { return storage::read_bucket_file_packed(timed, key, packed, console); });
+  };
+  const listings::ListingTables tables = listings::load_listing_tables(reader, packed_reader, std::cerr);
   const auto total = Clock::now() - start;
 
+  // The descriptions count with their packed texts; they are unpacked only
+  // to be written, at their full size.
+  const std::function<table::Table()> descriptions = [&] { return listings::detail_database_with_texts(tables); };
+  const size_t packed_columns = tables.detail_descriptions ? 1 : 0;
   const struct {
     const char* name;
     const table::Table& table;
-  } named[] = {{"data_base", tables.data_base},
-               {"detail_database", tables.detail_database},
-               {"park_database", tables.park_database},
-               {"CEL", tables.CEL}};
+    size_t packed_columns;
+  } named[] = {{"data_base", tables.data_base, 0},
+               {"detail_database", tables.detail_database, packed_columns},
+               {"park_database", tables.park_database, 0},
+               {"CEL", tables.CEL, 0}};
   for (const auto& t : named) {
-    std::cout << t.name << ": " << t.table.row_count() << " rows, " << t.table.column_count() << " columns\n";
+    std::cout << t.name << ": " << t.table.row_count() << " rows, " << t.table.column_count() + t.packed_columns
+              << " columns\n";
+  }
+  if (tables.detail_descriptions) {
+    constexpr double kMegabyte = 1e6;
+    std::cout << "descriptions: " << static_cast<double>(tables.detail_descriptions->text_bytes()) / kMegabyte
+              << " MB of text held in " << static_cast<double>(tables.detail_descriptions->packed_bytes()) / kMegabyte
+              << " MB\n";
   }
   const Clock::duration fetch = timed.fetching();
   const Clock::duration parse = Clock::duration(reading.load()) - fetch;
@@ -92,7 +114,8 @@ int run_load(const LoadOptions& options) {
     const std::filesystem::path folder = platform::utf8_path(options.dump_folder);
     std::filesystem::create_directories(folder);
     for (const auto& t : named) {
-      write_rows(t.table, platform::path_utf8(folder / (std::string(t.name) + ".tsv")));
+      const std::string file = platform::path_utf8(folder / (std::string(t.name) + ".tsv"));
+      write_rows(t.packed_columns ? descriptions() : t.table, file);
     }
   }
   return 0;

@@ -26,7 +26,7 @@ struct SearchOptions {
 
 int run_search(const SearchOptions& options) {
   const DataSource source = open_data_source(options.source);
-  const listings::ListingTables tables = listings::load_listing_tables(source.reader(), std::cerr);
+  const listings::ListingTables tables = source.load_tables(std::cerr);
   const listings::SearchForm form{options.ranges, street_selection(options.selections),
                                   floor_type_selection(options.selections)};
   const std::optional<table::Table> rows =

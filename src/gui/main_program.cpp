@@ -43,7 +43,8 @@ void launch_main_program(const UserRecord& user_info, UiServices& ui) {
     return manager;
   };
   steps.load_tables = [](const std::shared_ptr<storage::S3Manager>& manager) {
-    return listings::load_listing_tables(storage::bucket_reader(manager->s3()), std::cout);
+    return listings::load_listing_tables(storage::bucket_reader(manager->s3()),
+                                         storage::packed_bucket_reader(manager->s3()), std::cout);
   };
   // _execute_main_program_with_data
   steps.execute_main_program = [&](LoadedData& loaded_data, QWidget* window) {

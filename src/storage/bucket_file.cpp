@@ -13,21 +13,46 @@ table::Table read_by_ending(const std::string& key, const std::string& bytes) {
   throw table::TableError("Unsupported file format: " + key);
 }
 
-}  // namespace
-
-table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console) {
+// Fetches the object and reads it with `read`; a failure of either writes its
+// console line and gives an empty result.
+template <typename Read>
+auto read_object(ObjectStore& store, const std::string& key, std::ostream& console, const Read& read)
+    -> decltype(read(std::string())) {
   try {
-    return read_by_ending(key, store.get_object(key));
+    return read(store.get_object(key));
   } catch (const NoSuchKey&) {
     console << "File not found: " << key << std::endl;
   } catch (const std::exception& error) {
     console << "Error reading file " << key << ": " << error.what() << std::endl;
   }
-  return table::Table();
+  return {};
+}
+
+}  // namespace
+
+table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console) {
+  return read_object(store, key, console, [&](const std::string& bytes) { return read_by_ending(key, bytes); });
+}
+
+table::TableWithPackedColumn read_bucket_file_packed(ObjectStore& store, const std::string& key,
+                                                     const table::ColumnName& packed, std::ostream& console) {
+  return read_object(store, key, console, [&](const std::string& bytes) {
+    // A CSV header names columns by texts only.
+    if (key.ends_with(".csv.gz") && packed.is_text()) return table::read_gzip_csv_packed(bytes, packed.text());
+    return table::pack_column(read_by_ending(key, bytes), packed);
+  });
 }
 
 std::function<table::Table(const std::string& key, std::ostream& console)> bucket_reader(ObjectStore& store) {
   return [&store](const std::string& key, std::ostream& console) { return read_bucket_file(store, key, console); };
+}
+
+std::function<table::TableWithPackedColumn(const std::string& key, const table::ColumnName& packed,
+                                           std::ostream& console)>
+packed_bucket_reader(ObjectStore& store) {
+  return [&store](const std::string& key, const table::ColumnName& packed, std::ostream& console) {
+    return read_bucket_file_packed(store, key, packed, console);
+  };
 }
 
 }  // namespace parvela::storage

@@ -29,8 +29,8 @@ TEST(SampleConditionsTest, EachConditionShowsItsNewListingsOnce) {
   sample_data::write_sample_data({0.01, 7, bucket.path(), "데모부동산"});
   storage::FolderStore store(bucket.path());
   std::ostringstream console;
-  const ListingTables tables = load_listing_tables(
-      [&](const std::string& key, std::ostream& out) { return storage::read_bucket_file(store, key, out); }, console);
+  const ListingTables tables =
+      load_listing_tables(storage::bucket_reader(store), storage::packed_bucket_reader(store), console);
   const ConditionFolders folders{home.path() / "update", home.path(), "데모부동산"};
   fs::copy(bucket.path() / "update" / platform::utf8_path("데모부동산"), folders.update_folder);
 

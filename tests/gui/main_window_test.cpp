@@ -36,9 +36,8 @@ class SampleBucket {
  public:
   SampleBucket() {
     sample_data::write_sample_data({0.005, 7, bucket_folder(), "데모부동산"});
-    tables_ = listings::load_listing_tables(
-        storage::bucket_reader(store),
-        load_console_);
+    tables_ = listings::load_listing_tables(storage::bucket_reader(store), storage::packed_bucket_reader(store),
+                                            load_console_);
   }
   fs::path bucket_folder() const { return temp_.path() / "bucket"; }
   fs::path home() const { return temp_.path() / "home"; }

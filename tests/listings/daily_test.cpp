@@ -59,7 +59,7 @@ Table data_base_of(const std::vector<Listing>& listings) {
   MemoryBucket bucket;
   bucket.put("gangnam(light).csv.gz", testing::main_file(listings));
   std::ostringstream console;
-  return load_listing_tables(bucket.reader(), console).data_base;
+  return bucket.load(console).data_base;
 }
 
 Texts texts(const Table& t, std::string_view column) {

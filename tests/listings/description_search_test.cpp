@@ -64,9 +64,9 @@ TEST(DescriptionSearchTest, EveryWordMustBeFoundAndNoWordsLeaveTheRowsUnnarrowed
 
 TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast) {
   ListingTables tables = three_buildings();
-  tables.detail_database = fixtures::detail_database(
-      {{.text = "역세권", .link = "dA"},
-       {.text = "역세권", .link = "nowhere", .dong = "대치동", .lot = "9-9", .floor = 2, .rent = 100}});
+  fixtures::set_descriptions(
+      tables, {{.text = "역세권", .link = "dA"},
+               {.text = "역세권", .link = "nowhere", .dong = "대치동", .lot = "9-9", .floor = 2, .rent = 100}});
   std::ostringstream console;
   const auto rows = rows_for_search_map(tables, wide_form(), typed("역세권"), console);
   ASSERT_TRUE(rows) << console.str();
@@ -86,7 +86,7 @@ TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast
 
 TEST(DescriptionSearchTest, AnInvalidPatternOrOneThatRunsPastTheMatchLimitEndsTheSearch) {
   ListingTables tables = three_buildings();
-  tables.detail_database = fixtures::detail_database({{.text = std::string(40, 'a') + "!", .link = "dA"}});
+  fixtures::set_descriptions(tables, {{.text = std::string(40, 'a') + "!", .link = "dA"}});
   const std::pair<const char*, const char*> cases[] = {{"(", "invalid pattern"},
                                                        {"코너 [", "invalid pattern"},
                                                        {"(a+)+$", "match limit"},
@@ -96,25 +96,29 @@ TEST(DescriptionSearchTest, AnInvalidPatternOrOneThatRunsPastTheMatchLimitEndsTh
     const auto rows = rows_for_search_map(tables, wide_form(), typed(word), console);
     EXPECT_FALSE(rows) << word;
     EXPECT_NE(console.str().find(error), std::string::npos) << word << ": " << console.str();
-    EXPECT_THROW(detail_search(tables.detail_database, word, console), table::TableError) << word;
+    EXPECT_THROW(detail_search(tables.detail_database, tables.detail_descriptions, word, console), table::TableError)
+        << word;
   }
 }
 
 TEST(DescriptionSearchTest, HitsHoldTheDongAndTheFloorAndRentAsTexts) {
-  const table::Table detail = fixtures::detail_database({{.text = "코너", .link = "d1", .floor = -1},
-                                                         {.text = "코너 역세권", .link = "d2", .dong = "삼성동"},
-                                                         {.text = "없음", .link = "d3"}});
+  const table::TableWithPackedColumn detail =
+      fixtures::detail_database({{.text = "코너", .link = "d1", .floor = -1},
+                                 {.text = "코너 역세권", .link = "d2", .dong = "삼성동"},
+                                 {.text = "없음", .link = "d3"}});
   std::ostringstream console;
-  const table::Table hits = detail_search(detail, "코너", console);
+  const table::Table hits = detail_search(detail.table, detail.packed, "코너", console);
   EXPECT_EQ(table::fixtures::names_of(hits),
             (std::vector<std::string>{"소재지", "지번", "해당층", "월세", "매물링크"}));
   EXPECT_EQ(column_texts(hits, col::location), (std::vector<std::string>{"역삼동", "삼성동"}));
   EXPECT_EQ(column_texts(hits, col::floor), (std::vector<std::string>{"-1", "3"}));
   EXPECT_EQ(hits.column(ColumnName(col::rent)).kind(), table::ColumnKind::mixed);
   EXPECT_EQ(console.str(), "");
-  EXPECT_EQ(detail_search(detail, " ", console).column_count(), 0u);
-  EXPECT_EQ(detail_search(table::Table(), "코너", console).row_count(), 0u);
-  EXPECT_THROW(detail_search(table::Table(), "(", console), table::TableError);
+  EXPECT_EQ(detail_search(detail.table, detail.packed, " ", console).column_count(), 0u);
+  EXPECT_EQ(detail_search(table::Table(), table::PackedTexts(), "코너", console).row_count(), 0u);
+  EXPECT_THROW(detail_search(table::Table(), table::PackedTexts(), "(", console), table::TableError);
+  // Files without the description column: the search cannot run.
+  EXPECT_THROW(detail_search(detail.table, std::nullopt, "코너", console), table::TableError);
 }
 
 TEST(DescriptionNarrowingTest, FloorsAndRentsMatchByValueWhenTheDescriptionFilesGaveReals) {
@@ -140,8 +144,8 @@ TEST(DescriptionNarrowingTest, OfRowsEqualInDongLotAndRentTheLastRemainsButAHitA
                                               {.text = "역세권", .link = "d8 alone", .floor = 8}});
   const table::Table search_rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   std::ostringstream console;
-  const table::Table narrowed =
-      narrow_by_description(search_rows, detail_search(tables.detail_database, "역세권", console));
+  const table::Table narrowed = narrow_by_description(
+      search_rows, detail_search(tables.detail_database, tables.detail_descriptions, "역세권", console));
   EXPECT_EQ(column_texts(narrowed, col::listing_link), (std::vector<std::string>{"d5", "d8 alone"}));
   EXPECT_EQ(column_texts(narrowed, col::deposit), (std::vector<std::string>{"5000", "nan"}));
   EXPECT_EQ(table::fixtures::labels_of(narrowed), (table::fixtures::LabelList{0, 1}));
@@ -152,7 +156,8 @@ TEST(DescriptionNarrowingTest, AHitMatchingTwoListingsOfOneFloorKeepsTheLaterLis
       {{.link = "first", .approval = "2001"}, {.link = "second", .approval = "2002"}}, {{.text = "코너", .link = "d"}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
   std::ostringstream console;
-  const table::Table narrowed = narrow_by_description(rows, detail_search(tables.detail_database, "코너", console));
+  const table::Table narrowed =
+      narrow_by_description(rows, detail_search(tables.detail_database, tables.detail_descriptions, "코너", console));
   // One row per match, then equal dong, lot and rent: the later listing remains.
   EXPECT_EQ(column_texts(narrowed, col::approval_date), std::vector<std::string>{"2002"});
 }

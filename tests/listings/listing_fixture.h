@@ -9,6 +9,7 @@
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
 #include "table/building.h"
+#include "table/csv_reader.h"
 #include "table/table.h"
 #include "table/text_form.h"
 
@@ -63,7 +64,8 @@ inline table::Table data_base(const std::vector<Listing>& listings) {
   return table::build_from_records(records);
 }
 
-inline table::Table detail_database(const std::vector<Description>& descriptions) {
+// detail_database, its 상세데이터 held apart as the loader holds it.
+inline table::TableWithPackedColumn detail_database(const std::vector<Description>& descriptions) {
   std::vector<table::Record> records;
   for (const Description& d : descriptions) {
     records.push_back({{col::description, d.text},
@@ -73,7 +75,13 @@ inline table::Table detail_database(const std::vector<Description>& descriptions
                        {col::rent, d.rent},
                        {col::listing_link, d.link}});
   }
-  return table::build_from_records(records);
+  return table::pack_column(table::build_from_records(records), table::ColumnName(col::description));
+}
+
+inline void set_descriptions(ListingTables& tables, const std::vector<Description>& descriptions) {
+  table::TableWithPackedColumn detail = detail_database(descriptions);
+  tables.detail_database = std::move(detail.table);
+  tables.detail_descriptions = std::move(detail.packed);
 }
 
 // Floor 3 of 역삼동 1-1 was first advertised on 2024-03-01; 3 indoor and 2
@@ -82,7 +90,7 @@ inline ListingTables tables_of(const std::vector<Listing>& listings,
                                const std::vector<Description>& descriptions = {}) {
   ListingTables tables;
   tables.data_base = data_base(listings);
-  tables.detail_database = detail_database(descriptions);
+  set_descriptions(tables, descriptions);
   tables.CEL = table::build_from_records({{{col::location, "역삼동"},
                                            {col::lot_number, "1-1"},
                                            {col::floor, 3},

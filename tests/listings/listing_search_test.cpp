@@ -244,6 +244,7 @@ TEST(ListingSearchTest, ListingsAndDescriptionsWithoutRowsGiveAnEmptyTableForThe
     EXPECT_TRUE(rows->has_column(ColumnName(col::self_park_spaces)));
   }
   tables.detail_database = without_rows(tables.detail_database);
+  tables.detail_descriptions = table::PackedTexts();
   std::ostringstream console;
   const auto rows = rows_for_search_map(
       tables, wide_form(), [] { return std::string("역세권"); }, console);

@@ -47,9 +47,7 @@ const Texts kKeys = {"detail_database.csv.gz",
                      "gangbuk(light).csv.gz",
                      "gangdong(light).csv.gz"};
 
-ListingTables load(const MemoryBucket& bucket, std::ostream& console) {
-  return load_listing_tables(bucket.reader(), console);
-}
+ListingTables load(const MemoryBucket& bucket, std::ostream& console) { return bucket.load(console); }
 
 ListingTables load(const MemoryBucket& bucket) {
   std::ostringstream console;
@@ -175,16 +173,22 @@ TEST(ListingTables, DistrictsRunGangnamGangbukGangdongRenumbered) {
   bucket.put("detail_database_buk.csv.gz",
              table::testing::gzip(
                  "상세데이터,소재지,지번,해당층,월세,매물링크\n역세권 사무실,서울특별시 강북구 수유동,9,1,50,a7\n"));
-  bucket.put(
-      "detail_database_dong.csv.gz",
-      table::testing::gzip("상세데이터,소재지,지번,해당층,월세,매물링크\n신축,서울특별시 강동구 천호동,3,2,70,a8\n"));
+  // One without texts: its rows have none.
+  bucket.put("detail_database_dong.csv.gz",
+             table::testing::gzip("소재지,지번,해당층,월세,매물링크\n서울특별시 강동구 천호동,3,2,70,a8\n"));
   const ListingTables tables = load(bucket);
   EXPECT_EQ(texts(tables.data_base, col::lot_number), (Texts{"1", "2", "3"}));
   EXPECT_EQ(std::vector<int64_t>(tables.data_base.labels().begin(), tables.data_base.labels().end()),
             (std::vector<int64_t>{0, 1, 2}));
-  EXPECT_EQ(names(tables.detail_database), (Texts{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
+  EXPECT_EQ(names(tables.detail_database), (Texts{"소재지", "지번", "해당층", "월세", "매물링크"}));
   EXPECT_EQ(texts(tables.detail_database, col::listing_link), (Texts{"a7", "a8"}));
   EXPECT_EQ(tables.detail_database.column(ColumnName(col::floor)).kind(), ColumnKind::integer);
+  ASSERT_TRUE(tables.detail_descriptions);
+  EXPECT_EQ(texts(Table({{ColumnName(col::description), tables.detail_descriptions->unpacked()}}), col::description),
+            (Texts{"역세권 사무실", "nan"}));
+  const Table exported = detail_database_with_texts(tables);
+  EXPECT_EQ(names(exported), (Texts{"상세데이터", "소재지", "지번", "해당층", "월세", "매물링크"}));
+  EXPECT_EQ(texts(exported, col::description), (Texts{"역세권 사무실", "nan"}));
 }
 
 TEST(ListingTables, ParkingLocationIsTheDongAndListingsWithoutAParkingRowGetZero) {
@@ -252,8 +256,7 @@ TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
   EXPECT_EQ(console.str(), expected_console);
 
   using Columns = std::vector<std::pair<std::string, ColumnKind>>;
-  EXPECT_EQ(columns_of(tables.detail_database), (Columns{{"상세데이터", ColumnKind::mixed},
-                                                         {"소재지", ColumnKind::mixed},
+  EXPECT_EQ(columns_of(tables.detail_database), (Columns{{"소재지", ColumnKind::mixed},
                                                          {"지번", ColumnKind::mixed},
                                                          {"해당층", ColumnKind::integer},
                                                          {"월세", ColumnKind::real},
@@ -281,7 +284,9 @@ TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
   const Table counted = add_parking_counts(rows, tables.park_database);
   EXPECT_EQ(texts(counted, col::self_park_spaces), (Texts{"0.0"}));
   EXPECT_EQ(texts(counted, col::mechanical_spaces), (Texts{"0.0"}));
-  EXPECT_EQ(table::contains(tables.detail_database.column(ColumnName(col::description)), "역세권").count(), 0u);
+  ASSERT_TRUE(tables.detail_descriptions);
+  EXPECT_EQ(table::contains_all(*tables.detail_descriptions, std::vector<table::Regex>{table::Regex("역세권")}).count(),
+            0u);
   EXPECT_EQ(table::left_join(tables.detail_database, tables.data_base).row_count(), 0u);
 }
 
@@ -302,6 +307,16 @@ class SlowBucket {
     --running_;
     return t;
   }
+  table::TableWithPackedColumn read_packed(const std::string& key, const ColumnName& packed, std::ostream& console) {
+    return table::pack_column(read(key, console), packed);
+  }
+  ListingTables load(std::ostream& console) {
+    return load_listing_tables([&](const std::string& key, std::ostream& out) { return read(key, out); },
+                               [&](const std::string& key, const ColumnName& packed, std::ostream& out) {
+                                 return read_packed(key, packed, out);
+                               },
+                               console);
+  }
   int most_at_once() const { return most_at_once_; }
 
  private:
@@ -315,7 +330,7 @@ TEST(ListingTables, ConsoleLinesComeInKeyOrderWhateverOrderTheReadsFinishIn) {
   bucket.put("gangbuk(light).csv.gz", main_file({Listing{}}));
   SlowBucket slow(bucket);
   std::ostringstream console;
-  load_listing_tables([&](const std::string& key, std::ostream& out) { return slow.read(key, out); }, console);
+  slow.load(console);
   std::string expected;
   for (const std::string& key : kKeys) {
     expected += "reading " + key + "\n";
@@ -334,9 +349,7 @@ TEST(ListingTables, AFailedPreparationIsRaisedInItsTurn) {
   bucket.put("gangnam(light).csv.gz", main_file({Listing{}}));
   SlowBucket slow(bucket);
   std::ostringstream console;
-  EXPECT_THROW(
-      load_listing_tables([&](const std::string& key, std::ostream& out) { return slow.read(key, out); }, console),
-      table::TableError);
+  EXPECT_THROW(slow.load(console), table::TableError);
   std::string expected;
   for (const std::string& key : Texts(kKeys.begin(), kKeys.begin() + 6)) {
     expected += "reading " + key + "\n";

@@ -22,6 +22,9 @@ class MemoryBucket {
     return storage::read_bucket_file(store_, key, console);
   }
   BucketReader reader() const { return storage::bucket_reader(store_); }
+  PackedBucketReader packed_reader() const { return storage::packed_bucket_reader(store_); }
+  // load_listing_tables on the bucket.
+  ListingTables load(std::ostream& console) const { return load_listing_tables(reader(), packed_reader(), console); }
 
  private:
   // Reading does not change the store.

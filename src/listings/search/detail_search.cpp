@@ -29,16 +29,6 @@ std::vector<Regex> compile(const std::vector<std::string_view>& words) {
   return patterns;
 }
 
-// The second and later words look only among the rows the earlier ones
-// matched, so a rare first word makes the rest cheap.
-Condition rows_holding_every_word(const table::Column& descriptions, const std::vector<Regex>& patterns) {
-  // A column without texts (every description missing) holds no word.
-  if (descriptions.kind() != table::ColumnKind::mixed) return Condition(std::vector<uint8_t>(descriptions.size()));
-  Condition hits = table::contains(descriptions, patterns.front());
-  for (size_t w = 1; w < patterns.size(); ++w) hits = table::contains(descriptions, patterns[w], hits);
-  return hits;
-}
-
 Table no_hits() {
   std::vector<table::NamedColumn> columns;
   for (const ColumnName& name : hit_column_names()) columns.push_back({name, table::Column()});
@@ -74,8 +64,8 @@ bool has_search_words(const std::optional<std::string>& search_word) {
   return search_word && !search_words(*search_word).empty();
 }
 
-Table detail_search(const Table& detail_database, const std::optional<std::string>& search_word,
-                    std::ostream& console) {
+Table detail_search(const Table& detail_database, const std::optional<table::PackedTexts>& descriptions,
+                    const std::optional<std::string>& search_word, std::ostream& console) {
   if (!has_search_words(search_word)) {
     console << "검색어가 없습니다." << std::endl;
     return Table();
@@ -83,8 +73,10 @@ Table detail_search(const Table& detail_database, const std::optional<std::strin
   const std::vector<Regex> patterns = compile(search_words(*search_word));
   // Files that gave no rows leave columns of no particular kind behind.
   if (detail_database.row_count() == 0) return no_hits();
-  const Condition hits = rows_holding_every_word(detail_database.column(ColumnName(col::description)), patterns);
-  return hit_columns(table::filter(detail_database, hits));
+  if (!descriptions) throw table::TableError("no column " + ColumnName(col::description).display());
+  if (descriptions->size() != detail_database.row_count())
+    throw table::TableError("the descriptions do not fit the description table");
+  return hit_columns(table::filter(detail_database, table::contains_all(*descriptions, patterns)));
 }
 
 }  // namespace parvela::listings

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/packed_texts.h"
 #include "table/table.h"
 
 namespace parvela::listings {
@@ -23,8 +24,9 @@ std::vector<std::string_view> search_words(std::string_view text);
 bool has_search_words(const std::optional<std::string>& search_word);
 
 // The hits with 소재지 (the dong), 지번, 해당층 and 월세 (as texts) and
-// 매물링크, in table order.
-table::Table detail_search(const table::Table& detail_database, const std::optional<std::string>& search_word,
-                           std::ostream& console);
+// 매물링크, in table order; `descriptions` holds the 상세데이터 of each row of
+// `detail_database` (ListingTables).
+table::Table detail_search(const table::Table& detail_database, const std::optional<table::PackedTexts>& descriptions,
+                           const std::optional<std::string>& search_word, std::ostream& console);
 
 }  // namespace parvela::listings

@@ -11,7 +11,7 @@ table::Table rows_of_form(const ListingTables& tables, const SearchRanges& range
                           const DescriptionPrompt& ask_words, std::ostream& console) {
   table::Table rows = search_rows(tables, ranges, street_pattern(form.street), floor_type_set(form.floor_types));
   const std::optional<std::string> words = ask_words();
-  const table::Table hits = detail_search(tables.detail_database, words, console);
+  const table::Table hits = detail_search(tables.detail_database, tables.detail_descriptions, words, console);
   if (has_search_words(words)) rows = narrow_by_description(rows, hits);
   return add_parking_counts(rows, tables);
 }

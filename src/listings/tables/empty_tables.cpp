@@ -34,8 +34,7 @@ Table empty_table(const std::vector<std::pair<std::string_view, Kind>>& columns)
 }  // namespace
 
 Table empty_descriptions() {
-  return empty_table({{col::description, Kind::text},
-                      {col::location, Kind::text},
+  return empty_table({{col::location, Kind::text},
                       {col::lot_number, Kind::text},
                       {col::floor, Kind::integer},
                       {col::rent, Kind::real},

@@ -6,17 +6,24 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "table/csv_reader.h"
 #include "table/join_index.h"
+#include "table/packed_texts.h"
 #include "table/table.h"
 
 namespace parvela::listings {
 
 struct ListingTables {
+  // The descriptions: every column of the description files but 상세데이터,
+  // whose texts detail_descriptions holds row for row, packed (they are most
+  // of the data); none when no file had that column.
   table::Table detail_database;
+  std::optional<table::PackedTexts> detail_descriptions;
   table::Table park_database;
   table::Table CEL;
   table::Table data_base;
@@ -39,12 +46,20 @@ const std::vector<table::ColumnName>& duplicate_listing_key();
 // to `console` (read_bucket_file of the storage manager, or of a folder laid
 // out as the bucket). May be called from several threads at once.
 using BucketReader = std::function<table::Table(const std::string& key, std::ostream& console)>;
+// The same with one column held apart, packed (read_bucket_file_packed).
+using PackedBucketReader = std::function<table::TableWithPackedColumn(
+    const std::string& key, const table::ColumnName& packed, std::ostream& console)>;
 
-// Reads the twelve files through `read_bucket` and prepares the four tables.
-// The tables, their row order and the console lines are those of reading the
-// files one after the other in their fixed order, even when they are read
-// side by side.
-ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console);
+// Reads the twelve files (the description files through `read_packed`) and
+// prepares the four tables. The tables, their row order and the console
+// lines are those of reading the files one after the other in their fixed
+// order, even when they are read side by side.
+ListingTables load_listing_tables(const BucketReader& read_bucket, const PackedBucketReader& read_packed,
+                                  std::ostream& console);
+
+// detail_database with 상세데이터 unpacked into its first column, as the
+// files have it (for exports: it holds every description at full size).
+table::Table detail_database_with_texts(const ListingTables& tables);
 
 // Makes CEL_index, park_index and data_base_first_of_kind of the tables as
 // they are (load_listing_tables does); the tables must not change afterwards.

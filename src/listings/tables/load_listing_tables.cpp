@@ -3,13 +3,16 @@
 // of the others. The buffers reach the console in key order and a failed
 // step is raised in its turn, so the console shows what reading one file
 // after the other would show, up to the step that fails.
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
 #include "listings/tables/preparation.h"
 #include "platform/memory_arena.h"
@@ -30,26 +33,61 @@ constexpr DistrictKeys kContractKeys{"계약완료추정데이터베이스.xlsx"
                                      "계약완료추정데이터베이스(강동).xlsx"};
 constexpr DistrictKeys kMainKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz", "gangdong(light).csv.gz"};
 
+using table::TableWithPackedColumn;
+
+// Reads one file of the bucket.
+using ReadFile = std::function<TableWithPackedColumn(const std::string& key, std::ostream& console)>;
+// Puts a table together from its three district files.
+using Combine = TableWithPackedColumn (*)(std::vector<TableWithPackedColumn>);
+
 struct Read {
   std::string console;
-  Table table;
+  TableWithPackedColumn file;
 };
 
-Table as_read(Table descriptions) { return descriptions; }
+// The three files concatenated in district order, then prepared; the empty
+// table when they give no rows.
+template <Table (*prepare)(Table), Table (*empty)()>
+TableWithPackedColumn prepared_table(std::vector<TableWithPackedColumn> parts) {
+  std::vector<Table> tables;
+  for (TableWithPackedColumn& part : parts) tables.push_back(std::move(part.table));
+  parts.clear();
+  Table all = table::concatenate(tables, table::Labels::renumber);
+  tables.clear();
+  return {all.row_count() > 0 ? prepare(std::move(all)) : empty(), std::nullopt};
+}
+
+// The description files side by side with their texts. A file without the
+// text column gives its rows missing texts; a file of nothing but texts has
+// no rows to give them to (a table without columns has none).
+TableWithPackedColumn combined_descriptions(std::vector<TableWithPackedColumn> parts) {
+  const bool any_texts =
+      std::any_of(parts.begin(), parts.end(), [](const auto& part) { return part.packed.has_value(); });
+  std::vector<Table> tables;
+  std::vector<table::PackedTexts> texts;
+  for (TableWithPackedColumn& part : parts) {
+    if (any_texts && part.table.column_count() > 0)
+      texts.push_back(part.packed ? std::move(*part.packed) : table::PackedTexts::missing(part.table.row_count()));
+    tables.push_back(std::move(part.table));
+  }
+  Table all = table::concatenate(tables, table::Labels::renumber);
+  if (all.row_count() == 0) return {empty_descriptions(), table::PackedTexts()};
+  if (!any_texts) return {std::move(all), std::nullopt};
+  return {std::move(all), table::PackedTexts::concatenate(std::move(texts))};
+}
 
 // One listing table: its three reads, then its preparation, in the background.
 class DistrictTable {
  public:
-  DistrictTable(const BucketReader& read_bucket, const DistrictKeys& keys, Table (*prepare)(Table),
-                Table (*empty)()) {
+  DistrictTable(const ReadFile& read_file, const DistrictKeys& keys, Combine combine) {
     for (size_t i = 0; i < keys.size(); ++i)
-      reads_[i] = std::async(std::launch::async, [&read_bucket, key = std::string(keys[i])] {
+      reads_[i] = std::async(std::launch::async, [&read_file, key = std::string(keys[i])] {
         std::ostringstream console;
-        Table table = read_bucket(key, console);
+        TableWithPackedColumn file = read_file(key, console);
         platform::return_free_memory();  // of the decompressed text and the parse
-        return Read{console.str(), std::move(table)};
+        return Read{console.str(), std::move(file)};
       });
-    prepared_ = std::async(std::launch::async, [this, prepare, empty] { return prepared(prepare, empty); });
+    prepared_ = std::async(std::launch::async, [this, combine] { return prepared(combine); });
   }
   // The preparation works on this object from its thread.
   DistrictTable(const DistrictTable&) = delete;
@@ -57,7 +95,7 @@ class DistrictTable {
 
   // The prepared table, its reads' console lines written first; raises what
   // its preparation raised.
-  Table take(std::ostream& console) {
+  TableWithPackedColumn take(std::ostream& console) {
     Prepared done = prepared_.get();
     console << done.console;
     if (done.failure) std::rethrow_exception(done.failure);
@@ -67,24 +105,22 @@ class DistrictTable {
  private:
   struct Prepared {
     std::string console;
-    Table table;
+    TableWithPackedColumn table;
     std::exception_ptr failure;
   };
 
-  // The three tables concatenated in district order, their console lines in
+  // The three files put together in district order, their console lines in
   // the same order.
-  Prepared prepared(Table (*prepare)(Table), Table (*empty)()) {
+  Prepared prepared(Combine combine) {
     Prepared done;
     try {
-      std::vector<Table> parts;
+      std::vector<TableWithPackedColumn> parts;
       for (std::future<Read>& read : reads_) {
         Read part = read.get();
         done.console += part.console;
-        parts.push_back(std::move(part.table));
+        parts.push_back(std::move(part.file));
       }
-      Table all = table::concatenate(parts, table::Labels::renumber);
-      parts.clear();
-      done.table = all.row_count() > 0 ? prepare(std::move(all)) : empty();
+      done.table = combine(std::move(parts));
       platform::return_free_memory();  // of the district tables and the steps
     } catch (...) {
       done.failure = std::current_exception();
@@ -98,19 +134,36 @@ class DistrictTable {
 
 }  // namespace
 
-ListingTables load_listing_tables(const BucketReader& read_bucket, std::ostream& console) {
-  DistrictTable descriptions(read_bucket, kDescriptionKeys, as_read, empty_descriptions);
-  DistrictTable parking(read_bucket, kParkingKeys, prepare_parking, empty_parking);
-  DistrictTable contracts(read_bucket, kContractKeys, prepare_contracts, empty_contracts);
-  DistrictTable listings(read_bucket, kMainKeys, prepare_main_table, empty_main_table);
+ListingTables load_listing_tables(const BucketReader& read_bucket, const PackedBucketReader& read_packed,
+                                  std::ostream& console) {
+  const ReadFile read_description = [&](const std::string& key, std::ostream& console) {
+    return read_packed(key, table::ColumnName(col::description), console);
+  };
+  const ReadFile read_table = [&](const std::string& key, std::ostream& console) {
+    return TableWithPackedColumn{read_bucket(key, console), std::nullopt};
+  };
+  DistrictTable descriptions(read_description, kDescriptionKeys, combined_descriptions);
+  DistrictTable parking(read_table, kParkingKeys, prepared_table<prepare_parking, empty_parking>);
+  DistrictTable contracts(read_table, kContractKeys, prepared_table<prepare_contracts, empty_contracts>);
+  DistrictTable listings(read_table, kMainKeys, prepared_table<prepare_main_table, empty_main_table>);
 
   ListingTables tables;
-  tables.detail_database = descriptions.take(console);
-  tables.park_database = parking.take(console);
-  tables.CEL = contracts.take(console);
-  tables.data_base = listings.take(console);
+  TableWithPackedColumn described = descriptions.take(console);
+  tables.detail_database = std::move(described.table);
+  tables.detail_descriptions = std::move(described.packed);
+  tables.park_database = parking.take(console).table;
+  tables.CEL = contracts.take(console).table;
+  tables.data_base = listings.take(console).table;
   index_for_searches(tables);
   return tables;
+}
+
+table::Table detail_database_with_texts(const ListingTables& tables) {
+  if (!tables.detail_descriptions) return tables.detail_database;
+  std::vector<table::NamedColumn> columns{
+      {table::ColumnName(col::description), tables.detail_descriptions->unpacked()}};
+  for (const table::NamedColumn& column : tables.detail_database.columns()) columns.push_back(column);
+  return Table(std::move(columns), {tables.detail_database.labels().begin(), tables.detail_database.labels().end()});
 }
 
 }  // namespace parvela::listings

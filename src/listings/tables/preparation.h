@@ -19,7 +19,8 @@ table::Table prepare_parking(table::Table parking);
 // 예상계약시점.
 table::Table prepare_contracts(table::Table contracts);
 
-// No rows; the columns each table is known by, each of its kind.
+// No rows; the columns each table is known by, each of its kind (the
+// descriptions without their texts, which are kept apart).
 table::Table empty_descriptions();
 table::Table empty_parking();
 table::Table empty_contracts();

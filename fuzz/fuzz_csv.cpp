@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "reader_fixture.h"
 #include "table/csv_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,5 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const parvela::table::TableError&) {
     }
   }
+  // The same text compressed: the streamed reader cuts it in pieces.
+  parvela::fuzz::check_streamed_read(parvela::table::testing::gzip(bytes));
   return 0;
 }

@@ -37,8 +37,7 @@ table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::o
 table::TableWithPackedColumn read_bucket_file_packed(ObjectStore& store, const std::string& key,
                                                      const table::ColumnName& packed, std::ostream& console) {
   return read_object(store, key, console, [&](const std::string& bytes) {
-    // A CSV header names columns by texts only.
-    if (key.ends_with(".csv.gz") && packed.is_text()) return table::read_gzip_csv_packed(bytes, packed.text());
+    if (key.ends_with(".csv.gz")) return table::read_gzip_csv_packed(bytes, packed);
     return table::pack_column(read_by_ending(key, bytes), packed);
   });
 }

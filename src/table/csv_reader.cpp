@@ -91,13 +91,16 @@ Column build_column(const CsvTokens& tokens, CsvColumnFields& column, Kinds kind
   return text_column(tokens, column, texts, chunks);
 }
 
+std::vector<ColumnName> column_names(const std::vector<std::string>& header) {
+  std::vector<std::optional<ColumnName>> cells;
+  for (const std::string& name : header) cells.push_back(name.empty() ? std::nullopt : std::optional<ColumnName>(name));
+  return header_names(cells);
+}
+
 // The columns of the tokens but `skipped` (a column held apart), as `texts` says.
 Table build_table(CsvTokens& tokens, Kinds kinds, Texts texts, const std::vector<TextChunk>& chunks,
                   std::optional<std::size_t> skipped = std::nullopt) {
-  std::vector<std::optional<ColumnName>> header;
-  for (const std::string& name : tokens.header)
-    header.push_back(name.empty() ? std::nullopt : std::optional<ColumnName>(name));
-  std::vector<ColumnName> names = header_names(header);
+  std::vector<ColumnName> names = column_names(tokens.header);
   std::vector<NamedColumn> columns;
   columns.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -136,11 +139,18 @@ Table read_csv_texts(std::string_view bytes, char separator) {
 
 Table read_gzip_csv(std::string_view bytes) { return read_owned_csv(gunzip(bytes), ',', Kinds::inferred); }
 
-TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, std::string_view packed, std::size_t piece_bytes) {
+TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnName& packed, std::size_t piece_bytes) {
   // The tokenizer has checked every field for valid UTF-8 by the time it is kept.
   PackedTexts::Builder builder(Utf8::valid);
   bool has_text = false;
-  CsvPieceTokenizer tokenizer(',', packed, [&](std::string_view field) {
+  // The column is chosen by the names the table gives its columns.
+  const auto choose = [&](const std::vector<std::string>& header) -> std::optional<std::size_t> {
+    const std::vector<ColumnName> names = column_names(header);
+    const auto found = std::find(names.begin(), names.end(), packed);
+    if (found == names.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - names.begin());
+  };
+  CsvPieceTokenizer tokenizer(',', choose, [&](std::string_view field) {
     if (field.empty()) return builder.add(PackedTexts::Kind::missing);
     has_text = has_text || number_form(field) == NumberForm::none;
     builder.add(PackedTexts::Kind::text, field);
@@ -160,10 +170,8 @@ TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, std::string_v
 
   CsvTokens tokens = tokenizer.finish();
   TableWithPackedColumn read;
-  std::optional<std::size_t> skipped;
-  if (tokenizer.diverted()) {
-    skipped =
-        static_cast<std::size_t>(std::find(tokens.header.begin(), tokens.header.end(), packed) - tokens.header.begin());
+  const std::optional<std::size_t> skipped = tokenizer.diverted();
+  if (skipped) {
     read.packed = builder.finish();
     if (!has_text) read.packed->read_texts_as_numbers();
   }

@@ -35,13 +35,13 @@ struct TableWithPackedColumn {
   std::optional<PackedTexts> packed;  // the column, when the file has one
 };
 
-// read_gzip_csv with the first column named `packed` held apart. The stream
+// read_gzip_csv with the column named `packed` held apart. The stream
 // is inflated a piece of about `piece_bytes` at a time and that column
 // packed as its fields are cut, so that neither the text nor the column is
 // ever whole in memory; the other columns' texts are copied out. The column
 // takes the kind read_gzip_csv would give it: numbers when every field is a
 // number (or empty), texts otherwise.
-TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, std::string_view packed,
+TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnName& packed,
                                            std::size_t piece_bytes = std::size_t{1} << 20);
 
 // Any table with its column named `packed`, if it has one, taken out and packed.

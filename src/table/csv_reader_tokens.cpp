@@ -180,11 +180,13 @@ class Tokenizer {
     return feed_piece();
   }
 
-  void divert(std::string_view name, std::function<void(std::string_view)> fields) {
-    diverted_name_ = name;
+  void divert(CsvPieceTokenizer::Chooser choose, std::function<void(std::string_view)> fields) {
+    choose_ = std::move(choose);
     divert_ = std::move(fields);
   }
-  bool diverted() const { return diverted_ != kNone; }
+  std::optional<std::size_t> diverted() const {
+    return diverted_ == kNone ? std::nullopt : std::optional<std::size_t>(diverted_);
+  }
   std::size_t line() const { return scanner_.line(); }
   CsvTokens take() { return std::move(tokens_); }
 
@@ -238,10 +240,7 @@ class Tokenizer {
     header_read_ = true;
     tokens_.header = std::move(header);
     tokens_.columns.resize(tokens_.header.size());
-    if (divert_) {
-      auto found = std::find(tokens_.header.begin(), tokens_.header.end(), diverted_name_);
-      if (found != tokens_.header.end()) diverted_ = static_cast<std::size_t>(found - tokens_.header.begin());
-    }
+    if (choose_) diverted_ = choose_(tokens_.header).value_or(kNone);
   }
 
   // A row is cut whole before any of it is kept, so that one that goes on
@@ -321,7 +320,7 @@ class Tokenizer {
   std::size_t row_line_ = 1;
   std::vector<RawField> row_;
   std::string scratch_;
-  std::string diverted_name_;
+  CsvPieceTokenizer::Chooser choose_;
   std::function<void(std::string_view)> divert_;
   std::size_t diverted_ = kNone;
 };
@@ -378,10 +377,9 @@ struct CsvPieceTokenizer::State {
   Tokenizer tokenizer;
 };
 
-CsvPieceTokenizer::CsvPieceTokenizer(char separator, std::string_view diverted,
-                                     std::function<void(std::string_view)> divert)
+CsvPieceTokenizer::CsvPieceTokenizer(char separator, Chooser choose, std::function<void(std::string_view)> divert)
     : state_(std::make_unique<State>(State{Tokenizer({}, separator, FieldStore::copied)})) {
-  state_->tokenizer.divert(diverted, std::move(divert));
+  state_->tokenizer.divert(std::move(choose), std::move(divert));
 }
 
 CsvPieceTokenizer::~CsvPieceTokenizer() = default;
@@ -395,7 +393,7 @@ std::size_t CsvPieceTokenizer::feed(std::string_view text, bool last) {
   return cut;
 }
 
-bool CsvPieceTokenizer::diverted() const { return state_->tokenizer.diverted(); }
+std::optional<std::size_t> CsvPieceTokenizer::diverted() const { return state_->tokenizer.diverted(); }
 
 CsvTokens CsvPieceTokenizer::finish() { return state_->tokenizer.take(); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,19 +63,20 @@ CsvTokens tokenize_csv(std::string_view text, char separator);
 // The same cut for a text that arrives in pieces (a stream being inflated),
 // so that it is never whole in memory. Every field is copied into the
 // tokens' `unescaped` store (their `text` stays empty), except the fields of
-// the first column named `diverted`: each row's goes to `divert` (empty for
-// an empty or absent field) and is not kept.
+// the column that `choose` picks from the header, if any: each row's goes to
+// `divert` (empty for an empty or absent field) and is not kept.
 class CsvPieceTokenizer {
  public:
-  CsvPieceTokenizer(char separator, std::string_view diverted, std::function<void(std::string_view)> divert);
+  using Chooser = std::function<std::optional<std::size_t>(const std::vector<std::string>& header)>;
+  CsvPieceTokenizer(char separator, Chooser choose, std::function<void(std::string_view)> divert);
   ~CsvPieceTokenizer();
 
   // Cuts the rows that end in `text` and returns the bytes they take; the
   // rest must begin the next piece. With `last` nothing follows and all of
   // it is cut. Throws what tokenize_csv throws, lines counted from the start.
   std::size_t feed(std::string_view text, bool last);
-  // Whether the header named the diverted column.
-  bool diverted() const;
+  // The column diverted, once the header is cut.
+  std::optional<std::size_t> diverted() const;
   CsvTokens finish();
 
  private:

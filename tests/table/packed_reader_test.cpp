@@ -47,11 +47,11 @@ std::vector<ColumnKind> kinds_of(const Table& t) {
   return kinds;
 }
 
-void expect_same_read(const std::string& gz, const std::string& what) {
-  const TableWithPackedColumn whole = pack_column(read_gzip_csv(gz), ColumnName("d"));
+void expect_same_read(const std::string& gz, const std::string& what, const ColumnName& held = "d") {
+  const TableWithPackedColumn whole = pack_column(read_gzip_csv(gz), held);
   for (const size_t piece : kPieces) {
     SCOPED_TRACE(what + " in pieces of " + std::to_string(piece));
-    const TableWithPackedColumn read = read_gzip_csv_packed(gz, "d", piece);
+    const TableWithPackedColumn read = read_gzip_csv_packed(gz, held, piece);
     EXPECT_EQ(write_tsv(read.table, "\n"), write_tsv(whole.table, "\n"));
     EXPECT_EQ(kinds_of(read.table), kinds_of(whole.table));
     ASSERT_EQ(read.packed.has_value(), whole.packed.has_value());
@@ -76,6 +76,11 @@ TEST(PackedReader, ReadsAsTheWholeTextReaderWhereverPiecesEnd) {
       "",
   };
   for (const char* csv : inputs) expect_same_read(gzip(csv), csv);
+  // The column is found by the name the table gives it.
+  expect_same_read(gzip("a,d,d,\n1,x,y,z\n"), "the second d", "d.1");
+  expect_same_read(gzip("a,d,d,\n1,x,y,z\n"), "a column without a name", "Unnamed: 3");
+  for (const char* name : {"d.1", "Unnamed: 3"})
+    EXPECT_TRUE(read_gzip_csv_packed(gzip("a,d,d,\n1,x,y,z\n"), name).packed) << name;
   // A row cut between two gzip members.
   expect_same_read(gzip("a,d\n1,\"one\n") + gzip("two\"\n2,three\n"), "two members");
 }

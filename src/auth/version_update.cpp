@@ -12,6 +12,7 @@
 #include "auth/installer_signature.h"
 #include "http/http_client.h"
 #include "platform/platform.h"
+#include "platform/temporary_file.h"
 
 namespace parvela {
 namespace {
@@ -33,6 +34,9 @@ FileError file_error(const std::filesystem::path& file) {
 }
 
 // A name beside `target` that no file has yet: target + ".{random}.part".
+// The body is written there and takes the installer's place only once it is
+// whole, so a download that breaks off leaves an earlier installer of the
+// same name as it was, and leaves nothing of its own behind.
 std::filesystem::path unused_name_beside(const std::filesystem::path& target) {
   std::random_device random;
   for (;;) {
@@ -42,35 +46,6 @@ std::filesystem::path unused_name_beside(const std::filesystem::path& target) {
     if (!std::filesystem::exists(candidate, ignored)) return candidate;
   }
 }
-
-// The body is written beside the installer's place and takes that place only
-// once it is whole, so a download that breaks off leaves an earlier installer
-// of the same name as it was, and leaves nothing of its own behind.
-class PartialFile {
- public:
-  explicit PartialFile(std::filesystem::path target) : target_(std::move(target)), path_(unused_name_beside(target_)) {}
-  ~PartialFile() {
-    std::error_code ignored;
-    if (!placed_) std::filesystem::remove(path_, ignored);
-  }
-  PartialFile(const PartialFile&) = delete;
-  PartialFile& operator=(const PartialFile&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Replaces any file of the target's name.
-  void move_into_place() {
-    std::error_code error;
-    std::filesystem::rename(path_, target_, error);
-    if (error) throw FileError(error.message() + ": " + platform::path_utf8(target_));
-    placed_ = true;
-  }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path path_;
-  bool placed_ = false;
-};
 
 }  // namespace
 
@@ -127,7 +102,7 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
       get_filename_from_response(stream.headers().find("Content-Disposition").value_or(""), installer_address));
   const long long total = stream.content_length().value_or(0);
 
-  PartialFile part(file);
+  platform::TemporaryFile part(unused_name_beside(file));
   std::ofstream out(part.path(), std::ios::binary | std::ios::trunc);
   if (!out) throw file_error(part.path());
   long long downloaded = 0;
@@ -139,7 +114,9 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
   }
   out.close();
   if (!out) throw file_error(part.path());
-  part.move_into_place();
+  if (const std::error_code error = part.move_to(file)) {
+    throw FileError(error.message() + ": " + platform::path_utf8(file));
+  }
   return file;
 }
 

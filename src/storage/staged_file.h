@@ -5,23 +5,21 @@
 
 #include <filesystem>
 
+#include "platform/temporary_file.h"
+
 namespace parvela::storage {
 
 class StagedFile {
  public:
   explicit StagedFile(const std::filesystem::path& staging_folder);
-  ~StagedFile();
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
 
   // Where to write the bytes.
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
   // Renames the file to `target`, replacing a file there. Throws StorageError.
   void commit(const std::filesystem::path& target);
 
  private:
-  std::filesystem::path path_;
-  bool committed_ = false;
+  platform::TemporaryFile file_;
 };
 
 }  // namespace parvela::storage

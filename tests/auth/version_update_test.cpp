@@ -148,6 +148,8 @@ TEST_F(VersionUpdateTest, AnOfferedNameThatIsNoPlainProgramNameReplacesNothing) 
 TEST_F(VersionUpdateTest, ABrokenDownloadLeavesAnEarlierInstallerAndNothingElse) {
   testing::write_file(installer_, "an earlier complete installer");
   config_.installer_content_length = std::to_string(2 * installer_bytes().size());
+  // In a few pieces, so that the download has begun writing when the body breaks off.
+  config_.installer_rate = 5 * installer_bytes().size();
   ui_.answers = {true};
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 2u);

@@ -208,7 +208,7 @@ class DevServer::Impl {
       // only one on the wire, the body follows and the connection closes.
       response.set_header("Content-Length", *config_.installer_content_length);
       response.set_content_provider("application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
-        return send_piece(offset, sink);
+        return config_.installer_rate > 0 ? send_paced_piece(offset, sink) : send_piece(offset, sink);
       });
     } else if (config_.installer_rate > 0) {
       response.set_content_provider(installer_.size(), "application/octet-stream",
@@ -235,6 +235,10 @@ class DevServer::Impl {
 
   // A tenth of the rate every 100 ms; stop() ends the wait.
   bool send_paced_piece(std::size_t offset, httplib::DataSink& sink) {
+    if (offset >= installer_.size()) {
+      sink.done();
+      return true;
+    }
     const std::size_t piece = std::max<std::size_t>(1, config_.installer_rate / 10);
     if (!sink.write(installer_.data() + offset, std::min(piece, installer_.size() - offset))) return false;
     std::unique_lock lock(mutex_);

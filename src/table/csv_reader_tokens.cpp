@@ -231,7 +231,7 @@ class Tokenizer {
     } while (is_blank_line(field, end));
     std::vector<std::string> header;
     for (;;) {
-      header.emplace_back(field_text(field));
+      header.emplace_back(field_view(field));
       if (header.size() > kMaxColumns)
         throw TableError("the header has more than " + std::to_string(kMaxColumns) + " columns");
       if (end != FieldEnd::separator) break;
@@ -246,14 +246,14 @@ class Tokenizer {
   // A row is cut whole before any of it is kept, so that one that goes on
   // in the next piece leaves nothing behind.
   void read_row() {
-    row_line_ = scanner_.line();
+    const std::size_t line = scanner_.line();
     RawField field;
     FieldEnd end = next(field);
     if (is_blank_line(field, end)) return;
     row_.clear();
     for (;;) {
       if (row_.size() == tokens_.columns.size())
-        throw TableError(line_text(row_line_) + " has more fields than the header's " +
+        throw TableError(line_text(line) + " has more fields than the header's " +
                          std::to_string(tokens_.columns.size()));
       row_.push_back(field);
       if (end != FieldEnd::separator) break;
@@ -279,8 +279,6 @@ class Tokenizer {
     if (end == FieldEnd::input && !scanner_.last()) throw RowContinues{};
     return end;
   }
-
-  std::string field_text(const RawField& field) { return std::string(field_view(field)); }
 
   // The field's characters, its doubled quotes made single.
   std::string_view field_view(const RawField& field) {
@@ -317,7 +315,6 @@ class Tokenizer {
   FieldStore fields_;
   CsvTokens tokens_;
   bool header_read_ = false;
-  std::size_t row_line_ = 1;
   std::vector<RawField> row_;
   std::string scratch_;
   CsvPieceTokenizer::Chooser choose_;

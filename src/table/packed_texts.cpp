@@ -2,8 +2,6 @@
 
 #include <lz4.h>
 
-#include <limits>
-
 #include "table/table_error.h"
 #include "table/text_form.h"
 
@@ -46,11 +44,7 @@ void PackedTexts::Builder::seal_block() {
 
 PackedTexts PackedTexts::Builder::finish() {
   seal_block();
-  PackedTexts packed = std::move(*packed_);
-  *packed_ = PackedTexts();
-  packed_->utf8_ = packed.utf8_;
-  open_first_row_ = 0;
-  return packed;
+  return std::move(*packed_);
 }
 
 PackedTexts PackedTexts::of(const Column& column) {

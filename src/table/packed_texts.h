@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,7 @@ class PackedTexts {
    public:
     explicit Builder(Utf8 utf8) { packed_->utf8_ = utf8; }
     void add(Kind kind, std::string_view text = {});
-    PackedTexts finish();
+    PackedTexts finish();  // the last call: the builder is spent
 
    private:
     void seal_block();

@@ -131,20 +131,10 @@ Condition contains_all(const PackedTexts& texts, std::span<const Regex> patterns
         std::async(std::launch::async, [&, t, copies = std::vector<Regex>(patterns.begin(), patterns.end())] {
           search_blocks(texts, blocks * t / threads, blocks * (t + 1) / threads, copies, rows);
         }));
-  std::exception_ptr failure;
-  try {
-    search_blocks(texts, 0, blocks / threads, patterns, rows);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  for (std::future<void>& other : others) {
-    try {
-      other.get();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  // A future of std::async waits for its thread when it goes, so whichever
+  // search fails, every thread is done with `rows` before it goes.
+  search_blocks(texts, 0, blocks / threads, patterns, rows);
+  for (std::future<void>& other : others) other.get();
   return Condition(std::move(rows));
 }
 

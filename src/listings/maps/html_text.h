@@ -1,6 +1,7 @@
 // Putting listing texts into a map page without letting them become markup
-// or script: escaping for HTML text and attributes, percent-encoding for the
-// parts of a link address, and JSON that is safe inside a <script> element.
+// or script: escaping for HTML text and attributes, and JSON that is safe
+// inside a <script> element. The parts of a link address are percent-encoded
+// as S3 query values are (storage::encode_query_part).
 #pragma once
 
 #include <string>
@@ -10,10 +11,6 @@ namespace parvela::listings::maps {
 
 // &, <, >, " and ' as character references; everything else unchanged.
 std::string html_escape(std::string_view text);
-
-// Every byte outside the unreserved characters (letters, digits, - . _ ~) as
-// %XX, so the text stays one path segment or one query value.
-std::string percent_encode(std::string_view text);
 
 // Appends `text` as a JSON string literal, quotes included, in which <, >, &,
 // U+2028 and U+2029 are also written as \u escapes: nothing in it can close

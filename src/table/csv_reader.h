@@ -40,7 +40,9 @@ struct TableWithPackedColumn {
 // packed as its fields are cut, so that neither the text nor the column is
 // ever whole in memory; the other columns' texts are copied out. The column
 // takes the kind read_gzip_csv would give it: numbers when every field is a
-// number (or empty), texts otherwise.
+// number (or empty), texts otherwise. It fails where read_gzip_csv fails,
+// though a file with two faults may name another one first: faults are met
+// in the order of the stream.
 TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnName& packed,
                                            std::size_t piece_bytes = std::size_t{1} << 20);
 

@@ -73,7 +73,9 @@ class CsvPieceTokenizer {
 
   // Cuts the rows that end in `text` and returns the bytes they take; the
   // rest must begin the next piece. With `last` nothing follows and all of
-  // it is cut. Throws what tokenize_csv throws, lines counted from the start.
+  // it is cut. Throws the errors tokenize_csv throws, lines counted from the
+  // start, as the faults are met: a text with two faults may report the one
+  // of an earlier row first, where tokenize_csv checks UTF-8 before all else.
   std::size_t feed(std::string_view text, bool last);
   // The column diverted, once the header is cut.
   std::optional<std::size_t> diverted() const;

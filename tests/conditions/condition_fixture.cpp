@@ -44,6 +44,12 @@ table::Table data_base(const std::vector<Listing>& listings) {
   return table::build_from_records(records);
 }
 
+std::string lines(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + kLineEnd;
+  return text;
+}
+
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))

@@ -15,6 +15,7 @@
 #include "support/test_files.h"
 #include "support/temp_folder.h"
 #include "table/table.h"
+#include "table/tsv_writer.h"
 
 namespace parvela::listings::testing {
 
@@ -38,6 +39,10 @@ struct Listing {
 Listing at(const std::string& dong, std::string lot, double floor, double rent = 100);
 
 table::Table data_base(const std::vector<Listing>& listings);
+
+inline const std::string kLineEnd(table::kPlatformLineEnd);
+// The text of a snapshot file: each row, then the platform's line end.
+std::string lines(const std::vector<std::string>& rows);
 
 using parvela::testing::read_existing_file;
 // The names of the entries of a folder, sorted.

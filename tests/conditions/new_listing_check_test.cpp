@@ -16,7 +16,6 @@
 #include "support/scripted_ui.h"
 #include "support/test_files.h"
 #include "table/text_form.h"
-#include "table/tsv_writer.h"
 
 namespace parvela::listings {
 namespace {
@@ -25,12 +24,12 @@ namespace fs = std::filesystem;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
+using testing::kLineEnd;
+using testing::lines;
 using testing::read_existing_file;
 using testing::Listing;
 using testing::names_in;
 using parvela::testing::write_file;
-
-const std::string kLineEnd(table::kPlatformLineEnd);
 
 class NewListingCheckTest : public ConditionTest {
  protected:
@@ -149,11 +148,8 @@ TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentO
   EXPECT_EQ(check(), UpdateOutcome::shown);
   EXPECT_EQ(shown(col::location), (std::vector<std::string>{"개포동", "역삼동"}));
   EXPECT_EQ(shown(col::lot_number), (std::vector<std::string>{"7", "20"}));
-  const std::vector<std::string> lines = {"소재지\t지번\t해당층", "청담동\t1\t1", "역삼동\t123\t3", "논현동\t5-1\t2",
-                                          "삼성동\t\t2",          "개포동\t7\t1", "역삼동\t20\t4",  "\t8\t1"};
-  std::string expected;
-  for (const std::string& line : lines) expected += line + kLineEnd;
-  EXPECT_EQ(snapshot(), expected);
+  EXPECT_EQ(snapshot(), lines({"소재지\t지번\t해당층", "청담동\t1\t1", "역삼동\t123\t3", "논현동\t5-1\t2", "삼성동\t\t2",
+                               "개포동\t7\t1", "역삼동\t20\t4", "\t8\t1"}));
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"update"}));
 }
 

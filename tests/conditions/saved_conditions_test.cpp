@@ -9,7 +9,6 @@
 #include "listings/conditions/condition_name.h"
 #include "platform/platform.h"
 #include "support/test_files.h"
-#include "table/tsv_writer.h"
 
 namespace parvela::listings {
 namespace {
@@ -18,20 +17,15 @@ namespace fs = std::filesystem;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
+using testing::kLineEnd;
+using testing::lines;
 using testing::read_existing_file;
 using testing::Listing;
 using testing::MemoryStore;
 using testing::names_in;
 using parvela::testing::write_file;
 
-const std::string kLineEnd(table::kPlatformLineEnd);
 const std::string kKeyPrefix = "update/회사A/";
-
-std::string lines(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + kLineEnd;
-  return text;
-}
 
 class SaveConditionTest : public ConditionTest {
  protected:

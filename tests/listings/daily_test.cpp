@@ -12,7 +12,7 @@
 #include "listings/tables/columns.h"
 #include "memory_bucket.h"
 #include "table/building.h"
-#include "table/text_form.h"
+#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
@@ -62,11 +62,7 @@ Table data_base_of(const std::vector<Listing>& listings) {
   return bucket.load(console).data_base;
 }
 
-Texts texts(const Table& t, std::string_view column) {
-  Texts out;
-  for (size_t r = 0; r < t.row_count(); ++r) out.push_back(table::cell_text(t.column(ColumnName(column)).cell(r)));
-  return out;
-}
+Texts texts(const Table& t, std::string_view column) { return table::fixtures::texts_of(t.column(ColumnName(column))); }
 
 Listing unit(std::string lot, std::string floor, std::string link) {
   Listing l;

@@ -12,8 +12,6 @@ namespace parvela::listings {
 namespace {
 
 using fixtures::column_texts;
-using fixtures::Description;
-using fixtures::Listing;
 using fixtures::wide_form;
 using table::ColumnName;
 using table::Value;

@@ -20,6 +20,7 @@
 #include "table/join.h"
 #include "table/regex.h"
 #include "table/text_form.h"
+#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
@@ -58,17 +59,9 @@ std::string text_at(const Table& t, std::string_view column, size_t row) {
   return table::cell_text(t.column(ColumnName(column)).cell(row));
 }
 
-Texts texts(const Table& t, std::string_view column) {
-  Texts out;
-  for (size_t r = 0; r < t.row_count(); ++r) out.push_back(text_at(t, column, r));
-  return out;
-}
+Texts texts(const Table& t, std::string_view column) { return table::fixtures::texts_of(t.column(ColumnName(column))); }
 
-Texts names(const Table& t) {
-  Texts out;
-  for (const auto& c : t.columns()) out.push_back(c.name.display());
-  return out;
-}
+Texts names(const Table& t) { return table::fixtures::names_of(t); }
 
 struct PreparationCase {
   const char* what;

@@ -6,6 +6,7 @@
 #include "listings/tables/listing_tables.h"
 #include "table/building.h"
 #include "table/text_form.h"
+#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
@@ -54,7 +55,7 @@ table::Table listings(const std::vector<std::vector<Value>>& rows) {
   return table::build_from_records(records);
 }
 
-std::vector<uint8_t> passing(const table::Condition& c) { return {c.rows().begin(), c.rows().end()}; }
+std::vector<uint8_t> passing(const table::Condition& c) { return table::fixtures::rows_of(c); }
 
 TEST(SearchRangesTest, RangePredicateWidensTheAreaByOnePyeongAndComputesTheNoc) {
   RangeEntries entries;

@@ -10,7 +10,8 @@
 namespace parvela::listings {
 namespace {
 
-constexpr size_t kBriefingSuffixCharacters = 12;
+// The suffix is ASCII, so its bytes are its characters.
+constexpr size_t kBriefingSuffixCharacters = kBriefingSuffix.size();
 
 // Where `needle` first occurs at or after `from`; a missing separator means
 // the entry is no condition name at all.

@@ -5,6 +5,7 @@
 
 #include "listings/conditions/condition_error.h"
 #include "listings/tables/columns.h"
+#include "listings/tables/listing_tables.h"
 #include "platform/platform.h"
 #include "storage/staged_file.h"
 #include "table/casts.h"
@@ -44,8 +45,7 @@ Table matching_rows(const Table& data_base, const SearchRanges& ranges) {
 }
 
 Table snapshot_rows(const Table& matching) {
-  Table rows =
-      table::drop_duplicates(matching, {col::rent, col::floor, col::approval_date, col::footprint}, table::Keep::last);
+  Table rows = table::drop_duplicates(matching, duplicate_listing_key(), table::Keep::last);
   const ColumnName floor(col::floor);
   rows.set_column(floor, table::to_integer(rows.column(floor)));
   return table::sort_by(table::select_columns(rows, snapshot_columns()), col::location, col::lot_number);

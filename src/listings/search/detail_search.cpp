@@ -12,7 +12,6 @@ namespace parvela::listings {
 namespace {
 
 using table::ColumnName;
-using table::Condition;
 using table::Regex;
 using table::Table;
 

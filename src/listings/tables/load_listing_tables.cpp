@@ -35,26 +35,17 @@ constexpr DistrictKeys kMainKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz
 
 using table::TableWithPackedColumn;
 
-// Reads one file of the bucket.
-using ReadFile = std::function<TableWithPackedColumn(const std::string& key, std::ostream& console)>;
-// Puts a table together from its three district files.
-using Combine = TableWithPackedColumn (*)(std::vector<TableWithPackedColumn>);
-
-struct Read {
-  std::string console;
-  TableWithPackedColumn file;
-};
+// Reads one file of the bucket: a table, or a table with its texts apart.
+template <typename File>
+using ReadFile = std::function<File(const std::string& key, std::ostream& console)>;
 
 // The three files concatenated in district order, then prepared; the empty
 // table when they give no rows.
 template <Table (*prepare)(Table), Table (*empty)()>
-TableWithPackedColumn prepared_table(std::vector<TableWithPackedColumn> parts) {
-  std::vector<Table> tables;
-  for (TableWithPackedColumn& part : parts) tables.push_back(std::move(part.table));
+Table prepared_table(std::vector<Table> parts) {
+  Table all = table::concatenate(parts, table::Labels::renumber);
   parts.clear();
-  Table all = table::concatenate(tables, table::Labels::renumber);
-  tables.clear();
-  return {all.row_count() > 0 ? prepare(std::move(all)) : empty(), std::nullopt};
+  return all.row_count() > 0 ? prepare(std::move(all)) : empty();
 }
 
 // The description files side by side with their texts. A file without the
@@ -77,13 +68,17 @@ TableWithPackedColumn combined_descriptions(std::vector<TableWithPackedColumn> p
 }
 
 // One listing table: its three reads, then its preparation, in the background.
+template <typename File>
 class DistrictTable {
  public:
-  DistrictTable(const ReadFile& read_file, const DistrictKeys& keys, Combine combine) {
+  // Puts a table together from its three district files.
+  using Combine = File (*)(std::vector<File>);
+
+  DistrictTable(const ReadFile<File>& read_file, const DistrictKeys& keys, Combine combine) {
     for (size_t i = 0; i < keys.size(); ++i)
-      reads_[i] = std::async(std::launch::async, [&read_file, key = std::string(keys[i])] {
+      reads_[i] = std::async(std::launch::async, [read_file, key = std::string(keys[i])] {
         std::ostringstream console;
-        TableWithPackedColumn file = read_file(key, console);
+        File file = read_file(key, console);
         platform::return_free_memory();  // of the decompressed text and the parse
         return Read{console.str(), std::move(file)};
       });
@@ -95,7 +90,7 @@ class DistrictTable {
 
   // The prepared table, its reads' console lines written first; raises what
   // its preparation raised.
-  TableWithPackedColumn take(std::ostream& console) {
+  File take(std::ostream& console) {
     Prepared done = prepared_.get();
     console << done.console;
     if (done.failure) std::rethrow_exception(done.failure);
@@ -103,9 +98,13 @@ class DistrictTable {
   }
 
  private:
+  struct Read {
+    std::string console;
+    File file;
+  };
   struct Prepared {
     std::string console;
-    TableWithPackedColumn table;
+    File table;
     std::exception_ptr failure;
   };
 
@@ -114,7 +113,7 @@ class DistrictTable {
   Prepared prepared(Combine combine) {
     Prepared done;
     try {
-      std::vector<TableWithPackedColumn> parts;
+      std::vector<File> parts;
       for (std::future<Read>& read : reads_) {
         Read part = read.get();
         done.console += part.console;
@@ -136,24 +135,21 @@ class DistrictTable {
 
 ListingTables load_listing_tables(const BucketReader& read_bucket, const PackedBucketReader& read_packed,
                                   std::ostream& console) {
-  const ReadFile read_description = [&](const std::string& key, std::ostream& console) {
+  const ReadFile<TableWithPackedColumn> read_description = [&](const std::string& key, std::ostream& console) {
     return read_packed(key, table::ColumnName(col::description), console);
   };
-  const ReadFile read_table = [&](const std::string& key, std::ostream& console) {
-    return TableWithPackedColumn{read_bucket(key, console), std::nullopt};
-  };
-  DistrictTable descriptions(read_description, kDescriptionKeys, combined_descriptions);
-  DistrictTable parking(read_table, kParkingKeys, prepared_table<prepare_parking, empty_parking>);
-  DistrictTable contracts(read_table, kContractKeys, prepared_table<prepare_contracts, empty_contracts>);
-  DistrictTable listings(read_table, kMainKeys, prepared_table<prepare_main_table, empty_main_table>);
+  DistrictTable<TableWithPackedColumn> descriptions(read_description, kDescriptionKeys, combined_descriptions);
+  DistrictTable<Table> parking(read_bucket, kParkingKeys, prepared_table<prepare_parking, empty_parking>);
+  DistrictTable<Table> contracts(read_bucket, kContractKeys, prepared_table<prepare_contracts, empty_contracts>);
+  DistrictTable<Table> listings(read_bucket, kMainKeys, prepared_table<prepare_main_table, empty_main_table>);
 
   ListingTables tables;
   TableWithPackedColumn described = descriptions.take(console);
   tables.detail_database = std::move(described.table);
   tables.detail_descriptions = std::move(described.packed);
-  tables.park_database = parking.take(console).table;
-  tables.CEL = contracts.take(console).table;
-  tables.data_base = listings.take(console).table;
+  tables.park_database = parking.take(console);
+  tables.CEL = contracts.take(console);
+  tables.data_base = listings.take(console);
   index_for_searches(tables);
   return tables;
 }

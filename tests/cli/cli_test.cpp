@@ -169,12 +169,7 @@ TEST_F(CliTest, DaysDailyAndCombos) {
 
 TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
   testing::LocalS3Server server;
-  storage::S3Settings settings;
-  settings.endpoint = server.endpoint();
-  settings.bucket = server.bucket();
-  settings.access_key = server.access_key;
-  settings.secret_key = server.secret_key;
-  storage::S3Client store(settings);
+  storage::S3Client store(server.client_settings());
   for (const auto& file : fs::recursive_directory_iterator(bucket())) {
     if (file.is_regular_file()) {
       store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket())));

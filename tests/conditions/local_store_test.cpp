@@ -27,13 +27,8 @@ using parvela::testing::write_file;
 const std::string kCompanyFolder = "update/회사A/";
 
 storage::S3Settings settings_of(const LocalS3Server& server, const std::string& access_key) {
-  storage::S3Settings settings;
-  settings.endpoint = server.endpoint();
-  settings.bucket = server.bucket();
+  storage::S3Settings settings = server.client_settings();
   settings.access_key = access_key;
-  settings.secret_key = LocalS3Server::secret_key;
-  settings.connect_timeout = std::chrono::seconds(5);
-  settings.data_timeout = std::chrono::seconds(5);
   return settings;
 }
 

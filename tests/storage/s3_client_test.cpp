@@ -26,21 +26,10 @@ using testing::write_file;
 
 constexpr char condition_key[] = "update/데모부동산/12.01[강남역 #1]100~300만원30~50평-99~99층3`200briefing.txt";
 
-S3Settings local_settings(const LocalS3Server& server) {
-  S3Settings settings;
-  settings.endpoint = server.endpoint();
-  settings.bucket = server.bucket();
-  settings.access_key = LocalS3Server::access_key;
-  settings.secret_key = LocalS3Server::secret_key;
-  settings.connect_timeout = std::chrono::seconds(5);
-  settings.data_timeout = std::chrono::seconds(5);
-  return settings;
-}
-
 class S3ClientTest : public ::testing::Test {
  protected:
   LocalS3Server server_;
-  S3Client client_{local_settings(server_)};
+  S3Client client_{server_.client_settings()};
   TempFolder folder_;
 };
 
@@ -65,7 +54,7 @@ TEST_F(S3ClientTest, KeysWithKoreanCharactersAndParenthesesRoundTrip) {
 }
 
 TEST_F(S3ClientTest, AFileAboveThePartSizeGoesUpInPartsAndArrivesWhole) {
-  S3Settings settings = local_settings(server_);
+  S3Settings settings = server_.client_settings();
   settings.part_size = 5 << 20;
   std::string bytes(11 << 20, '\0');
   std::mt19937 generator(7);
@@ -91,7 +80,7 @@ TEST_F(S3ClientTest, AMissingKeyIsNoSuchKeyWithTheStoresText) {
 // Each failure in its kind, and none of their texts gives the secret away.
 TEST_F(S3ClientTest, FailuresCarryTheirTextAndNeverTheSecretKey) {
   const std::string secret = "Very/Secret+Key-4711";
-  S3Settings unknown_key = local_settings(server_);
+  S3Settings unknown_key = server_.client_settings();
   unknown_key.access_key = "NOT-A-KEY";
   unknown_key.secret_key = secret;
   S3Settings not_loopback = unknown_key;

@@ -90,4 +90,15 @@ void LocalS3Server::stop() {
   process_ = -1;
 }
 
+storage::S3Settings LocalS3Server::client_settings() const {
+  storage::S3Settings settings;
+  settings.endpoint = endpoint();
+  settings.bucket = bucket_;
+  settings.access_key = access_key;
+  settings.secret_key = secret_key;
+  settings.connect_timeout = std::chrono::seconds(5);
+  settings.data_timeout = std::chrono::seconds(5);
+  return settings;
+}
+
 }  // namespace parvela::testing

@@ -38,7 +38,6 @@ struct MainContext {
   listings::ListingTables tables;
   std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
   storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
-  listings::BucketReader read_bucket;
   std::string company;
   // The home folder (`folder` is its text followed by "/"), `Today` ("%m.%d"
   // of the day the window was built), the map pages' links and tiles.

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

@@ -66,7 +66,6 @@ class MainWindow {
   // window may close, after the closing synchronisation ran.
   bool on_closing();
 
-  const MainContext& context() const { return context_; }
   QTabWidget* notebook() const { return notebook_; }
   QWidget* tab(int index) const;
   SearchTab& search_tab() { return *search_tab_; }

@@ -48,8 +48,9 @@ class SearchTab {
 
  private:
   QLineEdit* range_entry(const char* widget_name);
-  // Inserts as a user's insertion would, so that the key check judges it.
-  static void insert_text(QLineEdit* entry, const char* text);
+  // The NOC entries' starting values, inserted as a user's insertion would,
+  // so that the key check judges them.
+  void insert_noc_defaults();
   void set_name_colour(const char* colour);
 
   UiServices& ui_;

@@ -29,8 +29,8 @@ class SearchTab {
 
   // The key check: an insertion is allowed when the whole resulting text is
   // empty, "-" or a real number; otherwise the warning box and a refusal.
-  // Deletions and other edits are always allowed.
-  enum class Action { insertion, deletion, other };
+  // Deletions are always allowed.
+  enum class Action { insertion, deletion };
   bool validate_number(Action action, const std::string& value_if_allowed, const std::string& widget_name);
 
   void on_entry_click();

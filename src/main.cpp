@@ -31,11 +31,7 @@ int main(int argc, char** argv) {
   update_settings.working_folder = parvela::platform::working_folder();
   parvela::VersionUpdate update(ui, update_settings);
 
-  parvela::AuthSettings auth_settings;
-  auth_settings.endpoint = settings::signin_endpoint;
-  auth_settings.app_version = settings::app_version;
-  auth_settings.installer_address = settings::installer_address;
-  auth_settings.ca_bundle = settings::ca_bundle;
+  const parvela::AuthSettings auth_settings = parvela::configured_auth_settings();
   const auto authenticate = [&](const std::string& user_id, const std::string& password) {
     return parvela::authenticate_user(user_id, password, auth_settings, [&update](const std::string& installer) {
       return update.show_version_update_dialog(installer);

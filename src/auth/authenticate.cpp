@@ -1,5 +1,6 @@
 #include "auth/authenticate.h"
 
+#include "build_settings.h"
 #include "http/charset.h"
 #include "http/http_client.h"
 
@@ -67,6 +68,15 @@ UserRecord authenticate_user(const std::string& user_id, const std::string& pass
     default:
       throw AuthenticationError("서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.");
   }
+}
+
+AuthSettings configured_auth_settings() {
+  AuthSettings settings;
+  settings.endpoint = build_settings::signin_endpoint;
+  settings.app_version = build_settings::app_version;
+  settings.installer_address = build_settings::installer_address;
+  settings.ca_bundle = build_settings::ca_bundle;
+  return settings;
 }
 
 }  // namespace parvela

@@ -35,4 +35,8 @@ UserRecord authenticate_user(const std::string& user_id, const std::string& pass
                              const AuthSettings& settings,
                              const UpdateFlow& show_version_update_dialog);
 
+// The sign-in endpoint, version, installer address and CA bundle of the
+// build settings.
+AuthSettings configured_auth_settings();
+
 }  // namespace parvela

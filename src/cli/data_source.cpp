@@ -32,13 +32,8 @@ std::string text_member(const UserRecord& record, const char* name) {
 UserRecord sign_in(const std::string& user_id) {
   std::cerr << "Password for " << user_id << ": " << std::flush;
   const std::string password = platform::read_secret_line();
-  AuthSettings settings;
-  settings.endpoint = build_settings::signin_endpoint;
-  settings.app_version = build_settings::app_version;
-  settings.installer_address = build_settings::installer_address;
-  settings.ca_bundle = build_settings::ca_bundle;
   try {
-    return authenticate_user(user_id, password, settings, [](const std::string&) { return false; });
+    return authenticate_user(user_id, password, configured_auth_settings(), [](const std::string&) { return false; });
   } catch (const AuthenticationError& error) {
     throw CommandError(std::string("로그인 실패: ") + error.what());
   }

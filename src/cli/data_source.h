@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -82,9 +81,7 @@ int run_load(const LoadOptions& options) {
   const listings::ListingTables tables = listings::load_listing_tables(reader, packed_reader, std::cerr);
   const auto total = Clock::now() - start;
 
-  // The descriptions count with their packed texts; they are unpacked only
-  // to be written, at their full size.
-  const std::function<table::Table()> descriptions = [&] { return listings::detail_database_with_texts(tables); };
+  // The descriptions count with their packed texts.
   const size_t packed_columns = tables.detail_descriptions ? 1 : 0;
   const struct {
     const char* name;
@@ -115,7 +112,12 @@ int run_load(const LoadOptions& options) {
     std::filesystem::create_directories(folder);
     for (const auto& t : named) {
       const std::string file = platform::path_utf8(folder / (std::string(t.name) + ".tsv"));
-      write_rows(t.packed_columns ? descriptions() : t.table, file);
+      // The descriptions are unpacked only to be written, at their full size.
+      if (t.packed_columns) {
+        write_rows(listings::detail_database_with_texts(tables), file);
+      } else {
+        write_rows(t.table, file);
+      }
     }
   }
   return 0;

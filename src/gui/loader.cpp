@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QFont>
 #include <QLabel>

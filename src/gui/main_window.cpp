@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +18,7 @@
 #include "listings/daily/daily_rows.h"
 #include "listings/floors/floor_search.h"
 #include "listings/search/listing_search.h"
+#include "storage/bucket_file.h"
 #include "storage/object_store.h"
 
 namespace parvela {
@@ -152,7 +153,7 @@ void MainWindow::creat_newmap() {
   if (!entry) return;
   show_map([&] {
     const std::optional<table::Table> rows =
-        listings::daily_rows(*entry, context_.read_bucket, context_.tables.data_base, console_);
+        listings::daily_rows(*entry, storage::bucket_reader(*context_.s3), context_.tables.data_base, console_);
     if (rows) maps_.make_new_listings_map(*rows);
   });
 }

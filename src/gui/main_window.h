@@ -38,7 +38,6 @@ struct MainContext {
   listings::ListingTables tables;
   std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
   storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
-  listings::BucketReader read_bucket;
   std::string company;
   // The home folder (`folder` is its text followed by "/"), `Today` ("%m.%d"
   // of the day the window was built), the map pages' links and tiles.
@@ -67,7 +66,6 @@ class MainWindow {
   // window may close, after the closing synchronisation ran.
   bool on_closing();
 
-  const MainContext& context() const { return context_; }
   QTabWidget* notebook() const { return notebook_; }
   QWidget* tab(int index) const;
   SearchTab& search_tab() { return *search_tab_; }

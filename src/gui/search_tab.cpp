@@ -135,8 +135,7 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
   grid->addWidget(padded(tab_button(QStringLiteral("조건저장"), tab, handlers.save), 50, 20), 8, 4, 1, 3,
                   Qt::AlignCenter);
 
-  insert_text(e_noc_min, "3");
-  insert_text(e_noc_max, "200");
+  insert_noc_defaults();
 }
 
 QLineEdit* SearchTab::range_entry(const char* widget_name) {
@@ -147,7 +146,10 @@ QLineEdit* SearchTab::range_entry(const char* widget_name) {
   return entry;
 }
 
-void SearchTab::insert_text(QLineEdit* entry, const char* text) { entry->insert(QString::fromUtf8(text)); }
+void SearchTab::insert_noc_defaults() {
+  e_noc_min->insert(QStringLiteral("3"));
+  e_noc_max->insert(QStringLiteral("200"));
+}
 
 bool SearchTab::validate_number(Action action, const std::string& value_if_allowed, const std::string& widget_name) {
   if (action != Action::insertion) return true;
@@ -182,8 +184,7 @@ void SearchTab::clear() {
                            e_name}) {
     entry->clear();
   }
-  insert_text(e_noc_min, "3");
-  insert_text(e_noc_max, "200");
+  insert_noc_defaults();
   entry_street->clearSelection();
   entry_FL->clearSelection();
 }

@@ -29,8 +29,8 @@ class SearchTab {
 
   // The key check: an insertion is allowed when the whole resulting text is
   // empty, "-" or a real number; otherwise the warning box and a refusal.
-  // Deletions and other edits are always allowed.
-  enum class Action { insertion, deletion, other };
+  // Deletions are always allowed.
+  enum class Action { insertion, deletion };
   bool validate_number(Action action, const std::string& value_if_allowed, const std::string& widget_name);
 
   void on_entry_click();
@@ -48,8 +48,9 @@ class SearchTab {
 
  private:
   QLineEdit* range_entry(const char* widget_name);
-  // Inserts as a user's insertion would, so that the key check judges it.
-  static void insert_text(QLineEdit* entry, const char* text);
+  // The NOC entries' starting values, inserted as a user's insertion would,
+  // so that the key check judges them.
+  void insert_noc_defaults();
   void set_name_colour(const char* colour);
 
   UiServices& ui_;

@@ -58,7 +58,6 @@ SampleBucket& sample() {
 
 MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   MainContext context;
-  context.read_bucket = storage::bucket_reader(sample().store);
   context.tables = sample().tables();
   context.s3 = &store;
   context.company = "데모부동산";

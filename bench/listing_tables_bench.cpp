@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -96,11 +95,6 @@ void load_listing_tables(benchmark::State& state, ObjectStore* store) {
   state.counters["speedup"] = median(sequential_seconds) / median(parallel_seconds);
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // --data DIR, and --endpoint URL --bucket NAME, from what Google Benchmark
 // left of the command line.
 struct Sources {
@@ -129,8 +123,7 @@ std::unique_ptr<ObjectStore> object_store(const Sources& sources) {
   parvela::storage::S3Settings settings;
   settings.endpoint = sources.endpoint;
   settings.bucket = sources.bucket;
-  settings.access_key = environment("AWS_ACCESS_KEY_ID");
-  settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+  parvela::storage::take_environment_keys(settings);
   return std::make_unique<parvela::storage::S3Client>(std::move(settings));
 }
 

@@ -1,6 +1,5 @@
 #include "cli/data_source.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -15,11 +14,6 @@
 
 namespace parvela::cli {
 namespace {
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 std::string text_member(const UserRecord& record, const char* name) {
   if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
@@ -74,8 +68,7 @@ DataSource open_data_source(const DataSourceOptions& options) {
     settings.secret_key = text_member(record, "SECRET_KEY");
     source.company = text_member(record, "COMPANY");
   } else {
-    settings.access_key = environment("AWS_ACCESS_KEY_ID");
-    settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+    storage::take_environment_keys(settings);
     if (settings.access_key.empty() || settings.secret_key.empty()) {
       throw CommandError("set AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY, or give --sign-in ID");
     }

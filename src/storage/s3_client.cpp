@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <sstream>
 #include <variant>
@@ -67,6 +68,15 @@ S3Settings configured_s3_settings() {
   settings.region = build_settings::s3_region;
   settings.ca_bundle = build_settings::ca_bundle;
   return settings;
+}
+
+void take_environment_keys(S3Settings& settings) {
+  auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  settings.access_key = variable("AWS_ACCESS_KEY_ID");
+  settings.secret_key = variable("AWS_SECRET_ACCESS_KEY");
 }
 
 S3Client::S3Client(S3Settings settings) : settings_(std::move(settings)) {

@@ -36,6 +36,10 @@ struct S3Settings {
 // The build settings' endpoint, bucket and CA bundle, without keys.
 S3Settings configured_s3_settings();
 
+// The keys of AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY, each empty when
+// unset: how the developer tools reach a store without a sign-in.
+void take_environment_keys(S3Settings& settings);
+
 class S3Client : public ObjectStore {
  public:
   explicit S3Client(S3Settings settings);

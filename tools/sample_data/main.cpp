@@ -4,7 +4,6 @@
 //                       [--upload ENDPOINT --bucket NAME]
 
 #include <charconv>
-#include <cstdlib>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -71,18 +70,12 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return all;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // Every key as the folder holds it; a folder marker goes up as an empty object.
 void upload(const Options& options, const std::vector<std::string>& keys) {
   parvela::storage::S3Settings settings;
   settings.endpoint = options.upload_endpoint;
   settings.bucket = options.bucket;
-  settings.access_key = environment("AWS_ACCESS_KEY_ID");
-  settings.secret_key = environment("AWS_SECRET_ACCESS_KEY");
+  parvela::storage::take_environment_keys(settings);
   parvela::storage::S3Client store(std::move(settings));
   for (const std::string& key : keys) {
     if (key.ends_with('/')) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "listings/conditions/condition_name.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/units.h"
 #include "number_text.h"
@@ -13,15 +14,26 @@
 namespace parvela::sample_data {
 namespace {
 
-constexpr std::string_view kSavedOn = "12.01";
+constexpr const char* kSavedOn = "12.01";
 constexpr double kDroppedShare = 0.1;
 
-constexpr std::array<ConditionRanges, 4> kConditions{{
+const std::array<listings::SavedCondition, 4> kConditions{{
     {"강남역", 100, 300, 30, 50, -99, 99, 3, 200},
     {"역삼동1층", 300, 1500, 10, 60, 1, 1, 5, 60},
     {"천호역 소형", 50, 200, 5, 20, -99, 99, 3, 200},
     {"수유동 지하", 20, 300, 10, 80, -3, -1, 0, 99},
 }};
+
+// Whether the listing lies in the ranges, as the search computes it.
+bool in_ranges(const Listing& listing, const listings::SavedCondition& r) {
+  const double cost = static_cast<double>(listing.rent) + listing.fee;
+  const double area = prepared_exclusive_area(listing);
+  const double noc = cost / (area / listings::kSquareMetresPerPyeong);
+  // A missing fee makes every comparison false, as in the search.
+  return cost >= r.fee_min && cost <= r.fee_max && area >= (r.m2_min - 1) * listings::kSquareMetresPerPyeong &&
+         area <= (r.m2_max + 1) * listings::kSquareMetresPerPyeong && listing.floor >= r.floor_min &&
+         listing.floor <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
+}
 
 struct SnapshotRow {
   std::string dong;
@@ -38,7 +50,7 @@ std::string duplicate_key(const Building& building, const Listing& listing) {
 
 // What saving the condition writes: matching listings without duplicates,
 // sorted by dong, then lot.
-std::vector<SnapshotRow> saved_rows(const std::vector<District>& market, const ConditionRanges& ranges) {
+std::vector<SnapshotRow> saved_rows(const std::vector<District>& market, const listings::SavedCondition& ranges) {
   std::vector<SnapshotRow> rows;
   std::unordered_set<std::string> seen;
   for (auto district = market.rbegin(); district != market.rend(); ++district) {
@@ -80,32 +92,15 @@ std::string snapshot_text(const std::vector<SnapshotRow>& rows, RandomSource& ra
 
 }  // namespace
 
-std::string condition_name(std::string_view date, const ConditionRanges& r) {
-  auto n = [](int v) { return std::to_string(v); };
-  return std::string(date) + "[" + std::string(r.name) + "]" + n(r.fee_min) + "~" + n(r.fee_max) + "만원" +
-         n(r.area_min) + "~" + n(r.area_max) + "평" + n(r.floor_min) + "~" + n(r.floor_max) + "층" + n(r.noc_min) +
-         "`" + n(r.noc_max);
-}
-
-bool in_ranges(const Listing& listing, const ConditionRanges& r) {
-  const double cost = static_cast<double>(listing.rent) + listing.fee;
-  const double area = prepared_exclusive_area(listing);
-  const double noc = cost / (area / listings::kSquareMetresPerPyeong);
-  // A missing fee makes every comparison false, as in the search.
-  return cost >= r.fee_min && cost <= r.fee_max && area >= (r.area_min - 1) * listings::kSquareMetresPerPyeong &&
-         area <= (r.area_max + 1) * listings::kSquareMetresPerPyeong && listing.floor >= r.floor_min &&
-         listing.floor <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
-}
-
 void write_company_folder(OutputFolder& out, const std::vector<District>& market, std::string_view company,
                           uint64_t seed) {
   RandomSource random(seed, 40);
   const std::string folder = storage::company_prefix(std::string(company));
   out.add_folder(folder);
-  for (const ConditionRanges& ranges : kConditions) {
-    const std::string name = condition_name(kSavedOn, ranges);
+  for (const listings::SavedCondition& ranges : kConditions) {
+    const std::string name = listings::condition_name(kSavedOn, ranges);
     out.write(folder + name + ".txt", snapshot_text(saved_rows(market, ranges), random));
-    out.write(folder + name + "briefing.txt", "\n");
+    out.write(folder + listings::briefing_file_name(name), "\n");
   }
 }
 

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     write(dir / "csv" / ("seed" + std::to_string(i)), csvs[i]);
     write(dir / "gzip_csv" / ("seed" + std::to_string(i)), gzip(csvs[i]) + gzip("x,y\n"));
   }
+  write(dir / "gzip_csv" / "header_checksum", parvela::table::testing::gzip_with_header_checksum(csvs[0], false));
 
   write(dir / "xlsx" / "written", xlsxwriter_workbook([](lxw_workbook* wb) {
           lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);

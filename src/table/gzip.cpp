@@ -31,6 +31,31 @@ std::size_t trailing_isize(std::string_view in) {
          std::size_t{p[3]} << 24;
 }
 
+// A member header's own checksum (the FHCRC flag), which libdeflate skips
+// and zlib verifies: the low 16 bits of the CRC-32 of the header before it.
+// A header too short to hold its fields is left to the decompressor.
+void check_header_checksum(std::string_view member) {
+  constexpr unsigned char kHeaderCrc = 0x02, kExtra = 0x04, kName = 0x08, kComment = 0x10;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(member[i]); };
+  const unsigned char flags = byte(3);
+  if (!(flags & kHeaderCrc)) return;
+  std::size_t pos = 10;
+  if (flags & kExtra) {
+    if (member.size() < pos + 2) return;
+    pos += 2 + (std::size_t{byte(pos)} | std::size_t{byte(pos + 1)} << 8);
+  }
+  for (const unsigned char text_field : {kName, kComment}) {
+    if (!(flags & text_field)) continue;
+    const std::size_t end = member.find('\0', pos);
+    if (end == std::string_view::npos) return;
+    pos = end + 1;
+  }
+  if (member.size() < pos + 2) return;
+  const uint32_t crc = libdeflate_crc32(0, member.data(), pos);
+  if ((crc & 0xffff) != (std::size_t{byte(pos)} | std::size_t{byte(pos + 1)} << 8))
+    throw TableError("gzip stream is corrupt or truncated");
+}
+
 void check_gzip_start(std::string_view compressed) {
   if (compressed.size() < kMinMemberBytes || static_cast<unsigned char>(compressed[0]) != 0x1f ||
       static_cast<unsigned char>(compressed[1]) != 0x8b)
@@ -52,6 +77,7 @@ std::string gunzip(std::string_view compressed) {
   while (in_pos < compressed.size()) {
     if (compressed.size() - in_pos < kMinMemberBytes)
       throw TableError("gzip stream is truncated or has trailing data");
+    check_header_checksum(compressed.substr(in_pos));
     const std::size_t room = bound - out.size();
     std::size_t capacity = std::min(guess, room);
     for (;;) {

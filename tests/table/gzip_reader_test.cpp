@@ -24,6 +24,12 @@ TEST(GzipReader, MembersAreReadInOrder) {
   EXPECT_EQ(t.column("월세").integer_values()[1], 200);
 }
 
+TEST(GzipReader, HeaderChecksumIsVerified) {
+  EXPECT_EQ(gunzip(testing::gzip_with_header_checksum("a,b\n1,2\n", false)), "a,b\n1,2\n");
+  const std::string damaged = gzip("x\n") + testing::gzip_with_header_checksum("a,b\n1,2\n", true);
+  EXPECT_NE(error_of(damaged).find("corrupt or truncated"), std::string::npos) << error_of(damaged);
+}
+
 TEST(GzipReader, LargeMemberGrowsPastItsFirstGuess) {
   std::string text;
   for (int64_t i = 0; text.size() < (3 << 20); ++i) text += std::to_string(i * 7919) + ",";

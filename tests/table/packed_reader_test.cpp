@@ -83,6 +83,7 @@ TEST(PackedReader, ReadsAsTheWholeTextReaderWhereverPiecesEnd) {
     EXPECT_TRUE(read_gzip_csv_packed(gzip("a,d,d,\n1,x,y,z\n"), name).packed) << name;
   // A row cut between two gzip members.
   expect_same_read(gzip("a,d\n1,\"one\n") + gzip("two\"\n2,three\n"), "two members");
+  expect_same_read(testing::gzip_with_header_checksum("a,d\n1,x\n", false), "a header with its checksum");
 }
 
 TEST(PackedReader, ManyRowsFillSeveralBlocks) {
@@ -109,6 +110,7 @@ TEST(PackedReader, FaultsAreReportedAsByTheWholeTextReader) {
       gzip("d\n\xF0\x9F\x98"),
       gzip("a,d\n1,2\n").substr(0, 20),  // truncated stream
       gzip("a,d\n1,2\n") + "xy",         // trailing bytes
+      testing::gzip_with_header_checksum("a,d\n1,2\n", true),
       gzip(std::string(8 << 20, 'a')),   // expands more than 200 times
       "a,d\n1,2\n",                      // not gzip at all
   };

@@ -42,6 +42,16 @@ std::string gzip(std::string_view text) {
   return out;
 }
 
+std::string gzip_with_header_checksum(std::string_view text, bool damaged) {
+  const std::string plain = gzip(text);
+  std::string header = plain.substr(0, 10) + "data.csv" + '\0';
+  header[3] = static_cast<char>(header[3] | 0x02 | 0x08);
+  const uint32_t crc = libdeflate_crc32(0, header.data(), header.size()) + (damaged ? 1 : 0);
+  header += static_cast<char>(crc & 0xff);
+  header += static_cast<char>((crc >> 8) & 0xff);
+  return header + plain.substr(10);
+}
+
 std::string xlsxwriter_workbook(const std::function<void(lxw_workbook*)>& fill) {
   const TempFile file(".xlsx");
   lxw_workbook* workbook = workbook_new(file.path().c_str());

@@ -16,6 +16,10 @@ namespace parvela::table::testing {
 // `text` as one gzip member.
 std::string gzip(std::string_view text);
 
+// The same member with a file name and the header checksum flag set; the
+// checksum is right or, when `damaged`, off by one.
+std::string gzip_with_header_checksum(std::string_view text, bool damaged);
+
 // The bytes of a workbook that `fill` writes through libxlsxwriter.
 std::string xlsxwriter_workbook(const std::function<void(lxw_workbook*)>& fill);
 

@@ -20,7 +20,7 @@ mkdir -p "$headers/openssl"
 ln -s /usr/include/nlohmann "$headers/nlohmann"
 ln -s /usr/include/CLI "$headers/CLI"
 ln -s "$multiarch/curl" "$headers/curl"
-for header in pcre2.h libdeflate.h lz4.h zlib.h zconf.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp; do
+for header in pcre2.h libdeflate.h lz4.h zlib.h zconf.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp simdjson.h; do
   ln -s "/usr/include/$header" "$headers/$header"
 done
 # OpenSSL keeps its build configuration beside the C library, per architecture;

@@ -2,6 +2,7 @@
 // syntax and fail cleanly on bad patterns and runaway backtracking.
 #include <gtest/gtest.h>
 
+#include "table/reader_utf8.h"
 #include "table/regex.h"
 #include "table/text_ops.h"
 #include "table/text_utf8.h"
@@ -125,6 +126,20 @@ TEST(Utf8, WellFormedTexts) {
   for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                           "\xE2\x82", "a\xE2\x82\xAC" "b\xC3"})
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+}
+
+TEST(Utf8, FaultIsFoundWhereverItSitsInALongText) {
+  // Long enough for the vector path, with faults across its block edges.
+  std::string text;
+  while (text.size() < 300) text += "역세권 코너 a ";
+  EXPECT_EQ(invalid_utf8_offset(text), text.size());
+  for (const std::string bad : {"\xff", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+    for (size_t at = 0; at < 140; ++at) {
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;  // inside a character
+      const std::string broken = text.substr(0, at) + bad + text.substr(at);
+      ASSERT_EQ(invalid_utf8_offset(broken), at) << ::testing::PrintToString(bad) << " at " << at;
+    }
+  }
 }
 
 TEST(Utf8, ColumnsKnowWhetherTheirTextsAreCheckedAndOperationsKeepIt) {

@@ -19,8 +19,9 @@ rm -rf "$headers"
 mkdir -p "$headers/openssl"
 ln -s /usr/include/nlohmann "$headers/nlohmann"
 ln -s /usr/include/CLI "$headers/CLI"
+ln -s /usr/include/isa-l "$headers/isa-l"
 ln -s "$multiarch/curl" "$headers/curl"
-for header in pcre2.h libdeflate.h lz4.h zlib.h zconf.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp simdjson.h; do
+for header in pcre2.h lz4.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp simdjson.h; do
   ln -s "/usr/include/$header" "$headers/$header"
 done
 # OpenSSL keeps its build configuration beside the C library, per architecture;

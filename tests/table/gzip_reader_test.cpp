@@ -43,6 +43,10 @@ TEST(GzipReader, DamagedStreamsAreRefused) {
   corrupt[good.size() - 6] ^= 0x40;  // the checksum
   std::string body = good;
   body[12] ^= 0x55;
+  std::string size = good;
+  size.back() ^= 0x01;
+  std::string reserved_flag = good;
+  reserved_flag[3] |= 0x20;
   struct Case {
     std::string bytes;
     const char* message;
@@ -52,6 +56,8 @@ TEST(GzipReader, DamagedStreamsAreRefused) {
       {good.substr(0, 10), "not a gzip stream"},
       {corrupt, "corrupt or truncated"},
       {body, "corrupt or truncated"},
+      {size, "corrupt or truncated"},
+      {gzip("x\n") + reserved_flag, "corrupt or truncated"},
       {good + "xy", "trailing data"},
       {"a,b\n1,2\n3,4\n5,6\n7,8\n", "not a gzip stream"},
   };

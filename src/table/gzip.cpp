@@ -1,6 +1,6 @@
 #include "table/gzip.h"
 
-#include <isa-l/igzip_lib.h>
+#include <igzip_lib.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The percent-encoding of keys and query parameters that S3 requests are
-// signed over: every byte but A-Z a-z 0-9 - . _ ~ is written %XX (upper-case
-// hex), and a key keeps its "/" as they are. The query is written in the
+// signed over (http::percent_encode): every byte but A-Z a-z 0-9 - . _ ~ is
+// written %XX (upper-case hex), and a key keeps its "/" as they are. The query is written in the
 // canonical order (by encoded name, then value), because libcurl signs the
 // query exactly as it is sent.
 #pragma once

@@ -1,7 +1,7 @@
 // Putting listing texts into a map page without letting them become markup
 // or script: escaping for HTML text and attributes, and JSON that is safe
 // inside a <script> element. The parts of a link address are percent-encoded
-// as S3 query values are (storage::encode_query_part).
+// (http::percent_encode).
 #pragma once
 
 #include <string>

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "http/percent_encoding.h"
 #include "listings/maps/html_text.h"
 #include "listings/tables/columns.h"
-#include "storage/s3_encoding.h"
 #include "table/text_form.h"
 #include "table/text_utf8.h"
 
@@ -28,17 +28,17 @@ std::string listing_address(const ListingRow& row, const MapLinks& links) {
   const std::string link_text = row.text(col::listing_link);
   const std::string article = link_text.substr(table::prefix_bytes(link_text, 1));
   return links.listings_portal + "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" +
-         storage::encode_query_part(article);
+         http::percent_encode(article);
 }
 
 std::string map_search_link(const ListingRow& row, const MapLinks& links) {
   const std::string place = row.text(col::location) + " " + row.text(col::lot_number);
-  return link(links.map_service + "/v5/search/" + storage::encode_query_part(place), "네이버지도");
+  return link(links.map_service + "/v5/search/" + http::percent_encode(place), "네이버지도");
 }
 
 std::string register_link(const ListingRow& row, const MapLinks& links) {
   return link(links.building_register + "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" +
-                  storage::encode_query_part(row.text(col::building_code)) +
+                  http::percent_encode(row.text(col::building_code)) +
                   "&searchPnu=1168010600008890033&searchType=B",
               "건축물대장");
 }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "listings/maps/html_text.h"
-#include "storage/s3_encoding.h"
+#include "http/percent_encoding.h"
 
 namespace parvela::listings::maps {
 namespace {
@@ -13,8 +13,8 @@ TEST(HtmlText, EscapesMarkupAndBothQuotes) {
 }
 
 TEST(HtmlText, PercentEncodesAllButUnreservedBytes) {
-  EXPECT_EQ(storage::encode_query_part("역 1-2_a.b~"), "%EC%97%AD%201-2_a.b~");
-  EXPECT_EQ(storage::encode_query_part("a'&b=c/d?#"), "a%27%26b%3Dc%2Fd%3F%23");
+  EXPECT_EQ(http::percent_encode("역 1-2_a.b~"), "%EC%97%AD%201-2_a.b~");
+  EXPECT_EQ(http::percent_encode("a'&b=c/d?#"), "a%27%26b%3Dc%2Fd%3F%23");
 }
 
 TEST(HtmlText, ScriptStringsCannotEndTheScriptOrOpenAComment) {

@@ -99,25 +99,26 @@ class ListingMaker {
     int64_t top, basements;
   };
 
-  Record listing(const std::string& dong, const std::string& lot, const Building& building, int64_t floor,
-                 double area, int64_t rent, double fee) {
-    return {{ColumnName(col::location), "서울특별시 " + dong},
-            {ColumnName(col::lot_number), lot},
-            {ColumnName(col::road_address), pick(4) ? "테헤란로 " + std::to_string(pick(500)) : "이면도로"},
-            {ColumnName(col::floor), floor},
-            {ColumnName(col::exclusive_area), pick(100) == 0 ? Value() : Value(area)},
-            {ColumnName(col::contract_area), std::round(area * uniform(1.3, 1.8) * 100) / 100},
-            {ColumnName(col::deposit), pick(20) == 0 ? Value() : Value(rent * 10)},
-            {ColumnName(col::rent), rent},
-            {ColumnName(col::maintenance_fee), fee},
-            {ColumnName(col::listing_link), "https://listings.example/" + std::to_string(2'400'000'000 + pick(99'999'999))},
-            {ColumnName(col::approval_date), pick(20) ? std::to_string(1975 + pick(50)) + ".05.12" : "-"},
-            {ColumnName(col::latitude), building.latitude},
-            {ColumnName(col::longitude), building.longitude},
-            {ColumnName(col::building_code), building.code},
-            {ColumnName(col::station), building.station},
-            {ColumnName(col::station_distance), static_cast<int64_t>(50 + pick(1200))},
-            {ColumnName(col::brokerage), "공인중개사 " + std::to_string(pick(300))}};
+  Record listing(const std::string& dong, const std::string& lot, const Building& building, int64_t floor, double area,
+                 int64_t rent, double fee) {
+    return {
+        {ColumnName(col::location), "서울특별시 " + dong},
+        {ColumnName(col::lot_number), lot},
+        {ColumnName(col::road_address), pick(4) ? "테헤란로 " + std::to_string(pick(500)) : "이면도로"},
+        {ColumnName(col::floor), floor},
+        {ColumnName(col::exclusive_area), pick(100) == 0 ? Value() : Value(area)},
+        {ColumnName(col::contract_area), std::round(area * uniform(1.3, 1.8) * 100) / 100},
+        {ColumnName(col::deposit), pick(20) == 0 ? Value() : Value(rent * 10)},
+        {ColumnName(col::rent), rent},
+        {ColumnName(col::maintenance_fee), fee},
+        {ColumnName(col::listing_link), "https://listings.example/" + std::to_string(2'400'000'000 + pick(99'999'999))},
+        {ColumnName(col::approval_date), pick(20) ? std::to_string(1975 + pick(50)) + ".05.12" : "-"},
+        {ColumnName(col::latitude), building.latitude},
+        {ColumnName(col::longitude), building.longitude},
+        {ColumnName(col::building_code), building.code},
+        {ColumnName(col::station), building.station},
+        {ColumnName(col::station_distance), static_cast<int64_t>(50 + pick(1200))},
+        {ColumnName(col::brokerage), "공인중개사 " + std::to_string(pick(300))}};
   }
 
   size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }

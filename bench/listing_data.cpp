@@ -7,10 +7,11 @@
 namespace parvela::bench {
 namespace {
 
-const char* const kWords[] = {"역세권", "신축", "사무실", "임대", "주차", "가능", "엘리베이터", "대로변", "코너",
-                              "인테리어", "상가", "무권리", "즉시입주", "채광", "좋은", "통유리", "회의실",
-                              "탕비실", "화장실", "내부", "깔끔한", "렌트프리", "협의", "전층", "사용",
-                              "강남역", "도보", "분", "거리", "유동인구", "많은", "추천", "매물입니다"};
+const char* const kWords[] = {"역세권",   "신축",     "사무실",   "임대",   "주차",      "가능",     "엘리베이터",
+                              "대로변",   "코너",     "인테리어", "상가",   "무권리",    "즉시입주", "채광",
+                              "좋은",     "통유리",   "회의실",   "탕비실", "화장실",    "내부",     "깔끔한",
+                              "렌트프리", "협의",     "전층",     "사용",   "강남역",    "도보",     "분",
+                              "거리",     "유동인구", "많은",     "추천",   "매물입니다"};
 const char* const kDongs[] = {"역삼동", "삼성동", "논현동", "대치동", "청담동", "신사동", "압구정동", "도곡동"};
 const char* const kStations[] = {"강남역", "역삼역", "선릉역", "삼성역", "신논현역", "학동역"};
 
@@ -49,11 +50,10 @@ std::string row(std::mt19937& random, std::size_t i) {
       << random() % 40 << ",테헤란로 " << random() % 500 << ',' << static_cast<int>(floor) - 3 << ','
       << floor + random() % 10 << ',' << (random() % 30000) / 100.0 << ',' << (random() % 50000) / 100.0 << ','
       << (random() % 5 ? std::to_string(random() % 900) + ".5㎡" : "-") << ',' << random() % 50 * 1000 << ','
-      << random() % 900 + 50 << ',' << (random() % 300) / 10.0 << ",a" << 2400000000 + i << ','
-      << 1980 + random() % 44 << "0315," << 37.49 + (random() % 1000) / 1e5 << ','
-      << 127.02 + (random() % 1000) / 1e5 << ',' << 1168010100 + random() % 100000 << ','
-      << kStations[random() % std::size(kStations)] << ',' << random() % 1500 << "m,부동산" << random() % 300
-      << ",업무시설,남향," << i << ",," << (floor % 3 ? "지상" : "지하") << '\n';
+      << random() % 900 + 50 << ',' << (random() % 300) / 10.0 << ",a" << 2400000000 + i << ',' << 1980 + random() % 44
+      << "0315," << 37.49 + (random() % 1000) / 1e5 << ',' << 127.02 + (random() % 1000) / 1e5 << ','
+      << 1168010100 + random() % 100000 << ',' << kStations[random() % std::size(kStations)] << ',' << random() % 1500
+      << "m,부동산" << random() % 300 << ",업무시설,남향," << i << ",," << (floor % 3 ? "지상" : "지하") << '\n';
   return out.str();
 }
 
@@ -77,8 +77,12 @@ void fill_contracts(lxw_workbook* workbook, std::size_t rows, unsigned seed) {
     const std::string address = dong(random) + ' ' + lot(random);
     worksheet_write_string(sheet, r, 0, address.c_str(), nullptr);
     worksheet_write_number(sheet, r, 1, static_cast<int>(random() % 24) - 3, nullptr);
-    lxw_datetime first = {2023, static_cast<int>(random() % 12) + 1, static_cast<int>(random() % 28) + 1,
-                          static_cast<int>(random() % 24), 0, 0};
+    lxw_datetime first = {2023,
+                          static_cast<int>(random() % 12) + 1,
+                          static_cast<int>(random() % 28) + 1,
+                          static_cast<int>(random() % 24),
+                          0,
+                          0};
     worksheet_write_datetime(sheet, r, 2, &first, date);
     if (random() % 3) {
       lxw_datetime let = {2024, static_cast<int>(random() % 12) + 1, 1, 9, 30, 0};

@@ -107,10 +107,14 @@ Sources sources_of(int argc, char** argv) {
   Sources sources;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--data") sources.data_folder = argv[i + 1];
-    else if (option == "--endpoint") sources.endpoint = argv[i + 1];
-    else if (option == "--bucket") sources.bucket = argv[i + 1];
-    else throw std::invalid_argument("unknown option " + option);
+    if (option == "--data")
+      sources.data_folder = argv[i + 1];
+    else if (option == "--endpoint")
+      sources.endpoint = argv[i + 1];
+    else if (option == "--bucket")
+      sources.bucket = argv[i + 1];
+    else
+      throw std::invalid_argument("unknown option " + option);
   }
   if (argc % 2 == 0) throw std::invalid_argument(std::string("option ") + argv[argc - 1] + " needs a value");
   if (sources.data_folder.empty()) throw std::invalid_argument("give --data DIR, the scale-1 sample folder");

@@ -92,8 +92,7 @@ int run() {
   const std::string direct_empty = pages.new_listings_map_page(rows.take_rows({}));
   const double direct_time = median_ms(3, [&] { return page_load_ms(*chromium, direct, kRows); });
   const double direct_base = median_ms(3, [&] { return page_load_ms(*chromium, direct_empty, 0); });
-  report("new-listings map (no clusters) in Chromium, all markers", direct_time, "empty new-listings map",
-         direct_base);
+  report("new-listings map (no clusters) in Chromium, all markers", direct_time, "empty new-listings map", direct_base);
   std::printf("target: a page of 10,000 markers shown within 3000 ms\n");
   return 0;
 }

@@ -20,9 +20,9 @@
 #include "listings/search/listing_search.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
+#include "support/scripted_ui.h"
 #include "table/column.h"
 #include "table/table.h"
-#include "support/scripted_ui.h"
 
 namespace parvela::listings {
 namespace {
@@ -356,9 +356,9 @@ std::string plain_page(const std::vector<PlainMapRow>& rows) {
   std::string page = "<html><body><script>const rows = [";
   char buffer[64];
   for (const PlainMapRow& r : rows) {
-    page += "[\"" + r.location + "\",\"" + r.lot + "\",\"" + r.deposit + "\",\"" + r.rent + "\",\"" + r.fee +
-            "\",\"" + r.area + "\",\"" + r.floor + "\",\"" + r.link + "\",\"" + r.approval + "\",\"" +
-            r.contract + "\",\"" + r.code + "\",";
+    page += "[\"" + r.location + "\",\"" + r.lot + "\",\"" + r.deposit + "\",\"" + r.rent + "\",\"" + r.fee + "\",\"" +
+            r.area + "\",\"" + r.floor + "\",\"" + r.link + "\",\"" + r.approval + "\",\"" + r.contract + "\",\"" +
+            r.code + "\",";
     std::snprintf(buffer, sizeof buffer, "%.6f,%.6f,%lld,%lld,%lld],", r.latitude, r.longitude,
                   static_cast<long long>(r.first_upload_day), static_cast<long long>(r.self_park),
                   static_cast<long long>(r.mechanical));

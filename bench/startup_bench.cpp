@@ -5,10 +5,10 @@
 #include <chrono>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <benchmark/benchmark.h>
 
 namespace {
 

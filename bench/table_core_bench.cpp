@@ -155,8 +155,8 @@ Condition range_by_rows(const Table& t, const Ranges& r) {
     double cost = rent[i] + fee[i];
     double noc = cost / (area[i] / 3.3);
     double f = floor[i];
-    return cost >= r.fee_min && cost <= r.fee_max && area[i] >= area_min && area[i] <= area_max &&
-           f >= r.floor_min && f <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
+    return cost >= r.fee_min && cost <= r.fee_max && area[i] >= area_min && area[i] <= area_max && f >= r.floor_min &&
+           f <= r.floor_max && noc >= r.noc_min && noc <= r.noc_max;
   });
 }
 
@@ -173,13 +173,17 @@ void BM_RangeFilter(benchmark::State& state) {
   }
   state.counters["kept_rows"] = static_cast<double>(kept);
 }
-BENCHMARK(BM_RangeFilter<range_by_columns>)->Name("BM_RangeFilterByColumns")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeFilter<range_by_columns>)
+    ->Name("BM_RangeFilterByColumns")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeFilter<range_by_rows>)->Name("BM_RangeFilterByRows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Descriptions of about 300 Korean characters (some 900 bytes of UTF-8).
 Column descriptions(std::mt19937& rng) {
   static const char* kWords[] = {"역세권", "코너", "주차", "가능", "대로변", "신축", "인테리어", "엘리베이터",
-                                 "사무실", "상가", "층고", "채광", "좋은", "위치", "즉시", "입주"};
+                                 "사무실", "상가", "층고", "채광", "좋은",   "위치", "즉시",     "입주"};
   ColumnBuilder b(kListings);
   std::string text;
   for (size_t r = 0; r < kListings; ++r) {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "table/csv_reader.h"
-#include "table/xlsx_reader.h"
 #include "listing_data.h"
 #include "reader_fixture.h"
+#include "table/csv_reader.h"
+#include "table/xlsx_reader.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ void BM_read_gzip_csv_110k_listings(benchmark::State& state) {
 BENCHMARK(BM_read_gzip_csv_110k_listings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_read_xlsx_200k_rows(benchmark::State& state) {
-  static const std::string bytes = xlsxwriter_workbook([](lxw_workbook* w) { parvela::bench::fill_contracts(w, 200000, 7); });
+  static const std::string bytes =
+      xlsxwriter_workbook([](lxw_workbook* w) { parvela::bench::fill_contracts(w, 200000, 7); });
   measure(state, bytes, unzipped_size(bytes), [](const std::string& b) { return parvela::table::read_xlsx(b); });
 }
 BENCHMARK(BM_read_xlsx_200k_rows)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -47,11 +47,12 @@ inline void check_streamed_read(std::string_view bytes) {
   // A number keeps the text it was written with, so only texts are compared.
   const auto unpacked = [](const table::PackedTexts& packed) {
     std::string out;
-    packed.visit_blocks(0, packed.block_count(), [&](std::size_t, table::PackedTexts::Kind kind, std::string_view text) {
-      out += static_cast<char>('0' + static_cast<int>(kind));
-      if (kind == table::PackedTexts::Kind::text) out += text;
-      out += '\x1f';
-    });
+    packed.visit_blocks(0, packed.block_count(),
+                        [&](std::size_t, table::PackedTexts::Kind kind, std::string_view text) {
+                          out += static_cast<char>('0' + static_cast<int>(kind));
+                          if (kind == table::PackedTexts::Kind::text) out += text;
+                          out += '\x1f';
+                        });
     return out;
   };
   try {

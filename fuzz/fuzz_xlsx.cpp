@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "table/xlsx_reader.h"
 #include "reader_fixture.h"
+#include "table/xlsx_reader.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   read(bytes);
   if (bytes.starts_with('<')) {
-    auto parts = parvela::table::testing::workbook_parts("", "<si><t>a</t></si><si><t>b</t></si>",
-                                                         "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+    auto parts = parvela::table::testing::workbook_parts(
+        "", "<si><t>a</t></si><si><t>b</t></si>", "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
     parts["xl/worksheets/sheet1.xml"] = std::string(bytes);
     read(parvela::table::testing::zip_archive(parts));
   }

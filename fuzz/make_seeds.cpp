@@ -16,9 +16,7 @@ using parvela::table::testing::workbook_parts;
 using parvela::table::testing::xlsxwriter_workbook;
 using parvela::table::testing::zip_archive;
 
-void write(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 }  // namespace
 
@@ -29,7 +27,8 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> csvs = {
       "소재지,지번,해당층,보증금\n서울특별시 강남구 역삼동,123-4,3,5000\n서울특별시 강남구 삼성동,12,-1,\n",
-      "\xEF\xBB\xBF" "a,b\r\n\"x, \"\"y\"\"\",1.5e3\r\n\"two\nlines\",+7\r\n",
+      "\xEF\xBB\xBF"
+      "a,b\r\n\"x, \"\"y\"\"\",1.5e3\r\n\"two\nlines\",+7\r\n",
       "a\tb\tc\n1\t\t3\nNA\t2\n",
   };
   for (std::size_t i = 0; i < csvs.size(); ++i) {
@@ -50,15 +49,16 @@ int main(int argc, char** argv) {
         }));
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>d</t></is></c></row>"
-            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>1.5</v></c><c t=\"e\"><v>#N/A</v></c>"
-            "<c t=\"b\"><v>1</v></c><c t=\"str\"><v>s</v></c><c t=\"d\"><v>2024-03-05T10:00:00</v></c></row>";
+      "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>1.5</v></c><c t=\"e\"><v>#N/A</v></c>"
+      "<c t=\"b\"><v>1</v></c><c t=\"str\"><v>s</v></c><c t=\"d\"><v>2024-03-05T10:00:00</v></c></row>";
   write(dir / "xlsx" / "sheet",
-        "<worksheet><sheetData>" + rows + "<row><c t=\"inlineStr\"><is><r><t>x</t></r></is></c></row></sheetData></worksheet>");
+        "<worksheet><sheetData>" + rows +
+            "<row><c t=\"inlineStr\"><is><r><t>x</t></r></is></c></row></sheetData></worksheet>");
   write(dir / "xlsx" / "crafted",
-        zip_archive(workbook_parts(rows,
-            "<si><t>a_x000D_b</t></si><si><r><t>x</t></r><r><t>y</t></r><rPh><t>z</t></rPh></si>",
-            "<numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
-            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>",
-            "<workbookPr date1904=\"1\"/>")));
+        zip_archive(
+            workbook_parts(rows, "<si><t>a_x000D_b</t></si><si><r><t>x</t></r><r><t>y</t></r><rPh><t>z</t></rPh></si>",
+                           "<numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
+                           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>",
+                           "<workbookPr date1904=\"1\"/>")));
   return 0;
 }

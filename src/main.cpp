@@ -38,13 +38,10 @@ int main(int argc, char** argv) {
     });
   };
 
-  const auto launch = [&](const parvela::UserRecord& user_info) {
-    parvela::launch_main_program(user_info, ui);
-  };
-  parvela::LoginWindow login(ui, authenticate, std::string(settings::signup_page),
-                             [&](const parvela::UserRecord& user_info) {
-                               parvela::on_login_success(user_info, std::cout, launch);
-                             });
+  const auto launch = [&](const parvela::UserRecord& user_info) { parvela::launch_main_program(user_info, ui); };
+  parvela::LoginWindow login(
+      ui, authenticate, std::string(settings::signup_page),
+      [&](const parvela::UserRecord& user_info) { parvela::on_login_success(user_info, std::cout, launch); });
   login.show();
   return 0;
 }

@@ -28,8 +28,7 @@ http::Reply send_sign_in(const std::string& user_id, const std::string& password
         throw AuthenticationError("서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.");
       case http::HttpErrorKind::connect:
         throw AuthenticationError("서버에 연결할 수 없습니다. 인터넷 연결을 확인해주세요.");
-      case http::HttpErrorKind::other:
-        break;
+      case http::HttpErrorKind::other: break;
     }
     throw AuthenticationError(std::string("네트워크 오류가 발생했습니다: ") + error.what());
   }
@@ -52,21 +51,18 @@ UserRecord parse_user_record(const std::string& text) {
 
 }  // namespace
 
-UserRecord authenticate_user(const std::string& user_id, const std::string& password,
-                             const AuthSettings& settings, const UpdateFlow& show_version_update_dialog) {
+UserRecord authenticate_user(const std::string& user_id, const std::string& password, const AuthSettings& settings,
+                             const UpdateFlow& show_version_update_dialog) {
   if (user_id.empty() || password.empty()) throw AuthenticationError("사용자 ID와 비밀번호를 입력해주세요.");
   const http::Reply reply = send_sign_in(user_id, password, settings);
   const std::string text = http::decode_text(reply.body, reply.headers.find("Content-Type").value_or(""));
   switch (reply.status) {
-    case 200:
-      return parse_user_record(text);
+    case 200: return parse_user_record(text);
     case 403:
       if (text.find("Unsupported version") != std::string::npos) reject_version(settings, show_version_update_dialog);
       throw AuthenticationError("비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.");
-    case 404:
-      throw AuthenticationError("존재하지 않는 아이디입니다.");
-    default:
-      throw AuthenticationError("서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.");
+    case 404: throw AuthenticationError("존재하지 않는 아이디입니다.");
+    default: throw AuthenticationError("서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.");
   }
 }
 

@@ -31,8 +31,7 @@ using UpdateFlow = std::function<bool(const std::string& installer_address)>;
 // Signs in and returns the user record. Throws AuthenticationError with the
 // text to show for every expected failure. Runs `show_version_update_dialog`
 // when the service rejects the version; that flow may end the program.
-UserRecord authenticate_user(const std::string& user_id, const std::string& password,
-                             const AuthSettings& settings,
+UserRecord authenticate_user(const std::string& user_id, const std::string& password, const AuthSettings& settings,
                              const UpdateFlow& show_version_update_dialog);
 
 // The sign-in endpoint, version, installer address and CA bundle of the

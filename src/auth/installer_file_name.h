@@ -18,7 +18,6 @@ bool is_safe_installer_name(std::string_view name);
 // of the reply's "Content-Disposition" value (empty when absent) when it is a
 // safe installer name; else the last segment of the installer address, or
 // "Parvela_최신버전_setup.exe" when that segment is empty or has no ".".
-std::string get_filename_from_response(const std::string& content_disposition,
-                                       const std::string& installer_address);
+std::string get_filename_from_response(const std::string& content_disposition, const std::string& installer_address);
 
 }  // namespace parvela

@@ -78,17 +78,16 @@ std::string read_installer(const std::filesystem::path& file) {
 
 }  // namespace
 
-void verify_ed25519_signature(std::string_view installer, std::string_view signature,
-                              std::string_view public_key_hex) {
+void verify_ed25519_signature(std::string_view installer, std::string_view signature, std::string_view public_key_hex) {
   const Pkey key = public_key(public_key_hex);
   if (signature.size() != signature_size) throw InstallerSignatureError(bad_signature);
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> context(EVP_MD_CTX_new());
   if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
     throw InstallerSignatureError(bad_key);
   }
-  const int verified = EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                                        signature.size(), reinterpret_cast<const unsigned char*>(installer.data()),
-                                        installer.size());
+  const int verified =
+      EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                       reinterpret_cast<const unsigned char*>(installer.data()), installer.size());
   if (verified != 1) throw InstallerSignatureError(bad_signature);
 }
 

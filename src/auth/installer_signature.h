@@ -21,8 +21,7 @@ class InstallerSignatureError : public std::runtime_error {
 
 // Checks `signature` (64 raw bytes) over `installer` with the raw Ed25519
 // key given as 64 hex digits. Throws InstallerSignatureError.
-void verify_ed25519_signature(std::string_view installer, std::string_view signature,
-                              std::string_view public_key_hex);
+void verify_ed25519_signature(std::string_view installer, std::string_view signature, std::string_view public_key_hex);
 
 // Fetches the signature of the installer at `installer_address` and checks the
 // downloaded `file` with it. Throws InstallerSignatureError.

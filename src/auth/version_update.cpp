@@ -53,7 +53,8 @@ int whole_percentage(long long downloaded, long long total) {
   return static_cast<int>(std::floor(static_cast<double>(downloaded) / static_cast<double>(total) * 100.0));
 }
 
-VersionUpdate::VersionUpdate(UiServices& ui, VersionUpdateSettings settings) : ui_(ui), settings_(std::move(settings)) {}
+VersionUpdate::VersionUpdate(UiServices& ui, VersionUpdateSettings settings)
+    : ui_(ui), settings_(std::move(settings)) {}
 
 bool VersionUpdate::show_version_update_dialog(const std::string& installer_address) {
   const bool agreed = ui_.ask_yes_no(MessageKind::warning, "버전 업데이트 필요",
@@ -123,15 +124,16 @@ std::filesystem::path VersionUpdate::download(const std::string& installer_addre
 std::filesystem::path VersionUpdate::get_download_path(const std::string& file_name) const {
   const std::filesystem::path downloads = settings_.home_folder / "Downloads";
   std::error_code ignored;
-  const std::filesystem::path& folder = std::filesystem::exists(downloads, ignored) ? downloads : settings_.working_folder;
+  const std::filesystem::path& folder =
+      std::filesystem::exists(downloads, ignored) ? downloads : settings_.working_folder;
   return folder / platform::utf8_path(file_name);
 }
 
 void VersionUpdate::show_download_success(const std::filesystem::path& file, const std::string& installer_address) {
   const std::string where = platform::path_utf8(file);
-  const bool install_now = ui_.ask_yes_no(MessageKind::information, "다운로드 완료",
-                                          "최신 버전 다운로드가 완료되었습니다!\n\n파일 위치: " + where +
-                                              "\n\n지금 설치를 시작하시겠습니까?");
+  const bool install_now = ui_.ask_yes_no(
+      MessageKind::information, "다운로드 완료",
+      "최신 버전 다운로드가 완료되었습니다!\n\n파일 위치: " + where + "\n\n지금 설치를 시작하시겠습니까?");
   if (!install_now) {
     ui_.show_message(MessageKind::information, "설치 안내", "나중에 설치하려면 다음 파일을 실행해주세요:\n" + where);
     return;

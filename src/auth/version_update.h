@@ -12,8 +12,8 @@
 namespace parvela {
 
 struct VersionUpdateSettings {
-  std::string installer_public_key;  // Ed25519 public key, 64 hex digits
-  std::string ca_bundle;             // PEM file of trusted CAs; empty: the platform's store
+  std::string installer_public_key;                             // Ed25519 public key, 64 hex digits
+  std::string ca_bundle;                                        // PEM file of trusted CAs; empty: the platform's store
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};  // connecting and each wait for data
   std::filesystem::path home_folder;
   std::filesystem::path working_folder;

@@ -9,8 +9,8 @@
 #include "cli/data_source.h"
 #include "cli/map_output.h"
 #include "cli/table_output.h"
-#include "listings/daily/day_list.h"
 #include "listings/daily/daily_rows.h"
+#include "listings/daily/day_list.h"
 #include "listings/floors/floor_search.h"
 
 namespace parvela::cli {
@@ -93,8 +93,7 @@ void add_daily_commands(CLI::App& program, const ActionSlot& run) {
   combos->add_option("--station", form.station, "전철역")->option_text("T");
   combos->add_flag("--consecutive", form.consecutive, "연속된 층");
   combos->add_option("--map-rows", combos_options->map_rows_file, "write the map rows as TSV")->option_text("FILE");
-  combos->add_option("--html", combos_options->html_file, "write the search map page of the sets")
-      ->option_text("FILE");
+  combos->add_option("--html", combos_options->html_file, "write the search map page of the sets")->option_text("FILE");
   combos->callback([combos_options, run] { run([combos_options] { return run_combos(*combos_options); }); });
 }
 

@@ -29,8 +29,8 @@ int run_search(const SearchOptions& options) {
   const listings::ListingTables tables = source.load_tables(std::cerr);
   const listings::SearchForm form{options.ranges, street_selection(options.selections),
                                   floor_type_selection(options.selections)};
-  const std::optional<table::Table> rows =
-      listings::rows_for_search_map(tables, form, [&options] { return options.words; }, std::cerr);
+  const std::optional<table::Table> rows = listings::rows_for_search_map(
+      tables, form, [&options] { return options.words; }, std::cerr);
   if (!rows) return 1;
   print_rows(*rows);
   if (!options.html_file.empty()) {

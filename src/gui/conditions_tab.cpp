@@ -8,8 +8,7 @@
 #include "gui/widget_layout.h"
 
 namespace parvela {
-ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entries,
-                             ConditionsTabHandlers handlers) {
+ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entries, ConditionsTabHandlers handlers) {
   auto* grid = new QGridLayout(tab);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);

@@ -18,8 +18,8 @@ class LeftDoubleClick : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The press before a double-click has already selected the entry under
     // the pointer.
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && handler_) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        handler_) {
       handler_();
     }
     return QObject::eventFilter(watched, event);

@@ -21,8 +21,8 @@ class FloorsTab {
   // The entries' texts and the check box as they stand.
   listings::FloorForm form() const;
 
-  QPointer<QLineEdit> min_floors, max_floors, target_area, area_margin, max_price, required_floors,
-      excluded_floors, station;
+  QPointer<QLineEdit> min_floors, max_floors, target_area, area_margin, max_price, required_floors, excluded_floors,
+      station;
   QPointer<QCheckBox> consecutive;
 };
 

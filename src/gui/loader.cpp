@@ -81,12 +81,22 @@ void StartupLoader::start(const UserRecord& user_info) {
         Qt::QueuedConnection);
   };
   state_->post_status = [post = state_->post, label](const std::string& text) {
-    post([label, text] { if (label) label->setText(QString::fromStdString(text)); }, 0);
+    post(
+        [label, text] {
+          if (label) label->setText(QString::fromStdString(text));
+        },
+        0);
   };
   state_->post_error = [post = state_->post, window, this_ui = &ui_](const std::string& text) {
-    post([window, this_ui, text] { if (window) this_ui->show_message(MessageKind::error, "오류", text); }, 0);
+    post(
+        [window, this_ui, text] {
+          if (window) this_ui->show_message(MessageKind::error, "오류", text);
+        },
+        0);
   };
-  state_->finalize = [this, window] { if (window) _finalize_main_program(); };
+  state_->finalize = [this, window] {
+    if (window) _finalize_main_program();
+  };
 
   std::thread([state = state_] { _load_dependencies(state); }).detach();
   std::thread([state = state_] { _load_s3_data(state); }).detach();

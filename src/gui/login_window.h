@@ -25,8 +25,7 @@ class LoginWindow {
   using LoginCallback = std::function<void(const UserRecord& user_info)>;
 
   // Builds no window yet.
-  LoginWindow(UiServices& ui, Authenticator authenticate, std::string signup_page,
-              LoginCallback on_login_success = {});
+  LoginWindow(UiServices& ui, Authenticator authenticate, std::string signup_page, LoginCallback on_login_success = {});
   ~LoginWindow();
   LoginWindow(const LoginWindow&) = delete;
   LoginWindow& operator=(const LoginWindow&) = delete;

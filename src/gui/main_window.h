@@ -24,7 +24,7 @@ class QWidget;
 namespace parvela::storage {
 class ObjectStore;
 class S3Manager;
-}
+}  // namespace parvela::storage
 
 namespace parvela {
 

@@ -56,9 +56,7 @@ std::optional<std::string> QtUiServices::ask_description(const std::string& titl
   return dialog.ask();
 }
 
-std::unique_ptr<ProgressWindow> QtUiServices::show_download_progress() {
-  return std::make_unique<DownloadProgress>();
-}
+std::unique_ptr<ProgressWindow> QtUiServices::show_download_progress() { return std::make_unique<DownloadProgress>(); }
 
 void QtUiServices::open_address(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
@@ -74,8 +72,7 @@ void QtUiServices::start_program(const std::filesystem::path& program) {
     throw std::runtime_error("no such file: " + platform::path_utf8(program));
   }
 #ifndef _WIN32
-  std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add,
-                               error);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add, error);
   if (error) throw std::runtime_error("cannot make it executable: " + error.message());
 #endif
   QProcess process;

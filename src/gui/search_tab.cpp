@@ -37,8 +37,7 @@ class NumberValidator : public QValidator {
   State validate(QString& input, int&) const override {
     if (input == before_) return Acceptable;
     const auto action = is_deletion(before_, input) ? SearchTab::Action::deletion : SearchTab::Action::insertion;
-    return tab_.validate_number(action, input.toStdString(), entry_->objectName().toStdString()) ? Acceptable
-                                                                                                  : Invalid;
+    return tab_.validate_number(action, input.toStdString(), entry_->objectName().toStdString()) ? Acceptable : Invalid;
   }
 
  private:
@@ -180,8 +179,8 @@ void SearchTab::on_focusout() {
 }
 
 void SearchTab::clear() {
-  for (QLineEdit* entry : {e_m2_min, e_m2_max, e_fee_min, e_fee_max, e_floor_min, e_floor_max, e_noc_min, e_noc_max,
-                           e_name}) {
+  for (QLineEdit* entry :
+       {e_m2_min, e_m2_max, e_fee_min, e_fee_max, e_floor_min, e_floor_max, e_noc_min, e_noc_max, e_name}) {
     entry->clear();
   }
   insert_noc_defaults();

@@ -8,8 +8,8 @@ namespace parvela::http {
 namespace {
 
 bool is_latin1(std::string_view charset) {
-  static constexpr std::array<std::string_view, 5> names = {"iso-8859-1", "iso8859-1", "iso_8859-1",
-                                                            "latin-1", "latin1"};
+  static constexpr std::array<std::string_view, 5> names = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin-1",
+                                                            "latin1"};
   return std::find(names.begin(), names.end(), charset) != names.end();
 }
 

@@ -4,9 +4,7 @@
 
 namespace parvela::http {
 
-void Headers::add(std::string name, std::string value) {
-  fields_.emplace_back(std::move(name), std::move(value));
-}
+void Headers::add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
 
 std::optional<std::string> Headers::find(std::string_view name) const {
   for (const auto& [field, value] : fields_) {

@@ -20,8 +20,7 @@ void initialise_curl_once() {
 
 HttpErrorKind kind_of(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return HttpErrorKind::timeout;
+    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::timeout;
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -36,10 +35,8 @@ HttpErrorKind kind_of(CURLcode code) {
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-      return HttpErrorKind::connect;
-    default:
-      return HttpErrorKind::other;
+    case CURLE_GOT_NOTHING: return HttpErrorKind::connect;
+    default: return HttpErrorKind::other;
   }
 }
 
@@ -331,8 +328,8 @@ class Transfer {
     if (connected_ && idle >= data_timeout_) {
       throw HttpError(HttpErrorKind::timeout, "No data received for " + std::to_string(idle.count()) + " ms");
     }
-    const auto wait = connected_ ? std::min(data_timeout_ - idle, std::chrono::milliseconds(1000))
-                                 : std::chrono::milliseconds(1000);
+    const auto wait =
+        connected_ ? std::min(data_timeout_ - idle, std::chrono::milliseconds(1000)) : std::chrono::milliseconds(1000);
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
   }
 
@@ -348,8 +345,8 @@ class Transfer {
       throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result));
     }
     if (framed_by_length() && received_ < *content_length_) {
-      throw HttpError(HttpErrorKind::other,
-                      "transfer closed with " + std::to_string(*content_length_ - received_) + " bytes remaining to read");
+      throw HttpError(HttpErrorKind::other, "transfer closed with " + std::to_string(*content_length_ - received_) +
+                                                " bytes remaining to read");
     }
   }
 

@@ -5,10 +5,10 @@
 
 #ifdef _WIN32
 // clang-format off: shellapi.h needs windows.h first.
-#include <windows.h>
-#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
+#include <windows.h>
 // clang-format on
 #else
 #include <termios.h>
@@ -55,8 +55,7 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
   (void)argc;
   (void)argv;
   int count = 0;
-  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count),
-                                                           &LocalFree);
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
   std::vector<std::string> arguments;
   for (int i = 0; wide && i < count; ++i) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, nullptr, 0, nullptr, nullptr);

@@ -1,6 +1,5 @@
 #include "table/building.h"
 
-
 namespace parvela::table {
 
 Table build_from_values(const std::vector<Value>& values) {

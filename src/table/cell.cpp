@@ -33,8 +33,7 @@ namespace {
 
 // Exact: an integer beyond 2^53 does not equal the real it would round to.
 bool integer_equals_real(int64_t i, double r) {
-  return r == std::trunc(r) && r >= -9223372036854775808.0 && r < 9223372036854775808.0 &&
-         static_cast<int64_t>(r) == i;
+  return r == std::trunc(r) && r >= -9223372036854775808.0 && r < 9223372036854775808.0 && static_cast<int64_t>(r) == i;
 }
 
 }  // namespace

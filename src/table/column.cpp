@@ -8,9 +8,7 @@ namespace parvela::table {
 
 Column Column::integers(std::vector<int64_t> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
 Column Column::reals(std::vector<double> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
-Column Column::date_times(std::vector<DateTime> values) {
-  return Column(Data(std::move(values)), {}, Utf8::valid);
-}
+Column Column::date_times(std::vector<DateTime> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
 Column Column::booleans(std::vector<uint8_t> values) { return Column(Data(std::move(values)), {}, Utf8::valid); }
 Column Column::mixed(std::vector<Cell> cells, std::vector<TextChunk> chunks, Utf8 utf8) {
   return Column(Data(std::move(cells)), std::move(chunks), utf8);

@@ -10,8 +10,8 @@
 // a text or an incompatible cell joins (see ColumnBuilder).
 #pragma once
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -69,8 +69,8 @@ class Column {
   Column take(std::span<const size_t> rows) const;
 
  private:
-  using Data = std::variant<std::vector<int64_t>, std::vector<double>, std::vector<DateTime>,
-                            std::vector<uint8_t>, std::vector<Cell>>;
+  using Data = std::variant<std::vector<int64_t>, std::vector<double>, std::vector<DateTime>, std::vector<uint8_t>,
+                            std::vector<Cell>>;
   Column(Data data, std::vector<TextChunk> chunks, Utf8 utf8)
       : data_(std::move(data)), chunks_(std::move(chunks)), utf8_(utf8) {}
 
@@ -136,7 +136,7 @@ class ColumnBuilder {
   void append_date_time(DateTime v);
   void append_boolean(bool v);
   void append_text(std::string_view utf8);  // the bytes are copied
-  void append(const Cell& cell);             // a text's bytes are copied
+  void append(const Cell& cell);            // a text's bytes are copied
   void append(const Value& value) { append(value.cell()); }
   // Every cell of `column` (texts shared, not copied).
   void append_column(const Column& column);

@@ -129,9 +129,7 @@ void ColumnBuilder::append(const Cell& cell) {
 void ColumnBuilder::append_missing() { append(Cell()); }
 void ColumnBuilder::append_integer(int64_t v) { append(Cell::of_integer(v)); }
 void ColumnBuilder::append_real(double v) { append(Cell::of_real(v)); }
-void ColumnBuilder::append_date_time(DateTime v) {
-  append(v == kMissingDateTime ? Cell() : Cell::of_date_time(v));
-}
+void ColumnBuilder::append_date_time(DateTime v) { append(v == kMissingDateTime ? Cell() : Cell::of_date_time(v)); }
 void ColumnBuilder::append_boolean(bool v) { append(Cell::of_boolean(v)); }
 void ColumnBuilder::append_text(std::string_view utf8) { append(Cell::of_text(utf8)); }
 
@@ -180,8 +178,7 @@ void ColumnBuilder::append_column(const Column& column) {
 
 Column ColumnBuilder::finish() && {
   switch (state_) {
-    case State::empty:
-      return size_ == 0 ? Column() : Column::all_missing(size_);
+    case State::empty: return size_ == 0 ? Column() : Column::all_missing(size_);
     case State::integer: return Column::integers(std::move(integers_));
     case State::real: return Column::reals(std::move(reals_));
     case State::date_time: return Column::date_times(std::move(date_times_));

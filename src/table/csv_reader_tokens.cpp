@@ -87,8 +87,7 @@ class Scanner {
     const std::size_t p = find_either(text_, pos_, separator_, '\n');
     field.begin = pos_;
     field.size = p - pos_;
-    if ((p == text_.size() || text_[p] == '\n') && field.size > 0 && text_[p - 1] == '\r')
-      --field.size;
+    if ((p == text_.size() || text_[p] == '\n') && field.size > 0 && text_[p - 1] == '\r') --field.size;
     return terminate(p);
   }
 
@@ -125,7 +124,7 @@ class Scanner {
   // Line breaks inside quotes are rare: jump from one to the next.
   std::size_t newlines(std::size_t from, std::size_t to) const {
     std::size_t count = 0;
-    for (const char* p = text_.data() + from, *end = text_.data() + to;
+    for (const char *p = text_.data() + from, *end = text_.data() + to;
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
       ++count;
     return count;

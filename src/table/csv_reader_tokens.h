@@ -26,13 +26,13 @@ struct CsvField {
 // touch the whole text once per column.
 struct CsvColumnFields {
   std::vector<CsvField> fields;
-  bool has_text = false;   // a non-empty field that is not a number
+  bool has_text = false;  // a non-empty field that is not a number
   bool has_empty = false;
-  bool has_real = false;   // a number that is not whole
+  bool has_real = false;        // a number that is not whole
   std::vector<int64_t> wholes;  // every value, while all are whole and none is empty
   // Rows among `wholes` written "-0", whose sign a real column keeps.
   std::vector<std::size_t> negative_zeros;
-  std::vector<double> reals;    // every value (NaN for empty) once that no longer holds; none after a text
+  std::vector<double> reals;  // every value (NaN for empty) once that no longer holds; none after a text
 
   void add(CsvField field, std::string_view text);
 };

@@ -16,12 +16,12 @@ struct DateTime {
 
 struct CivilTime {
   int year = 1970;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;
-  int micro = 0;   // 0..999999
+  int micro = 0;  // 0..999999
 };
 
 // Fails (TableError) when a field is out of its range or the day does not

@@ -26,8 +26,7 @@ constexpr std::size_t kGrowthBytes = std::size_t{1} << 20;
 // Only a first guess for the buffer; the data decides the real size.
 std::size_t trailing_isize(std::string_view in) {
   const auto* p = reinterpret_cast<const unsigned char*>(in.data() + in.size() - 4);
-  return std::size_t{p[0]} | std::size_t{p[1]} << 8 | std::size_t{p[2]} << 16 |
-         std::size_t{p[3]} << 24;
+  return std::size_t{p[0]} | std::size_t{p[1]} << 8 | std::size_t{p[2]} << 16 | std::size_t{p[3]} << 24;
 }
 
 }  // namespace
@@ -35,8 +34,8 @@ std::size_t trailing_isize(std::string_view in) {
 std::string gunzip(std::string_view compressed) {
   GunzipStream stream(compressed);
   std::string out;
-  out.reserve(std::min({trailing_isize(compressed), compressed.size() * kTrustedRatio,
-                        inflation_bound(compressed.size())}));
+  out.reserve(
+      std::min({trailing_isize(compressed), compressed.size() * kTrustedRatio, inflation_bound(compressed.size())}));
   while (stream.read(out, std::max(out.capacity() - out.size(), kGrowthBytes))) {
   }
   if (out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();

@@ -54,9 +54,9 @@ JoinIndex::JoinIndex(const std::vector<ColumnName>& keys, const std::vector<cons
       texts_(texts_of(columns)) {}
 
 bool JoinIndex::is_on(const std::vector<ColumnName>& names) const {
-  return names.size() == keys_.size() &&
-         std::all_of(names.begin(), names.end(),
-                     [&](const ColumnName& n) { return std::find(keys_.begin(), keys_.end(), n) != keys_.end(); });
+  return names.size() == keys_.size() && std::all_of(names.begin(), names.end(), [&](const ColumnName& n) {
+           return std::find(keys_.begin(), keys_.end(), n) != keys_.end();
+         });
 }
 
 }  // namespace parvela::table

@@ -24,9 +24,7 @@ class NumberView {
     }
   }
 
-  double operator[](size_t row) const {
-    return reals_.data() ? reals_[row] : static_cast<double>(integers_[row]);
-  }
+  double operator[](size_t row) const { return reals_.data() ? reals_[row] : static_cast<double>(integers_[row]); }
 
  private:
   std::span<const int64_t> integers_;

@@ -11,9 +11,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view without_plus(std::string_view text) {
-  return !text.empty() && text[0] == '+' ? text.substr(1) : text;
-}
+std::string_view without_plus(std::string_view text) { return !text.empty() && text[0] == '+' ? text.substr(1) : text; }
 
 bool fits_int64(std::string_view text) {
   int64_t v;

@@ -39,8 +39,7 @@ constexpr unsigned next_state(unsigned state, unsigned b) {
 constexpr std::array<std::uint64_t, 256> make_table() {
   std::array<std::uint64_t, 256> table{};
   for (unsigned b = 0; b < 256; ++b)
-    for (unsigned s = 0; s < kStates; ++s)
-      table[b] |= std::uint64_t{next_state(s, b) * 6} << (s * 6);
+    for (unsigned s = 0; s < kStates; ++s) table[b] |= std::uint64_t{next_state(s, b) * 6} << (s * 6);
   return table;
 }
 

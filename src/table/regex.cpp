@@ -43,8 +43,8 @@ struct Regex::Compiled {
 Regex::Regex(std::string_view pattern) : pattern_(pattern), compiled_(std::make_unique<Compiled>()) {
   int code = 0;
   PCRE2_SIZE offset = 0;
-  compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                  PCRE2_UTF | PCRE2_UCP, &code, &offset, nullptr);
+  compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP,
+                                  &code, &offset, nullptr);
   if (!compiled_->code)
     throw TableError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) + ": " +
                      error_text(code));

@@ -77,8 +77,8 @@ uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
 }
 
 template <typename CodeOf>
-void RowKeys::encode(std::span<const Column* const> columns, size_t first,
-                     std::span<const KeyDictionary> dictionaries, CodeOf code_of) {
+void RowKeys::encode(std::span<const Column* const> columns, size_t first, std::span<const KeyDictionary> dictionaries,
+                     CodeOf code_of) {
   const size_t rows = hashes_.size();
   std::vector<uint64_t> cell_hashes(rows);
   for (size_t k = 0; k < width_; ++k) {

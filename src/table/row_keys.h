@@ -34,7 +34,7 @@ class KeyDictionary {
   static constexpr size_t kPrefix = 16;
   struct Slot {
     uint64_t hash = 0;
-    uint32_t code_plus_one = 0;  // 0: empty
+    uint32_t code_plus_one = 0;       // 0: empty
     uint32_t text_size_plus_one = 0;  // 0: not a text
     char prefix[kPrefix] = {};
   };

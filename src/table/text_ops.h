@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "table/column.h"
 

@@ -69,9 +69,12 @@ WorkbookParts workbook_parts(XlsxArchive& archive) {
   for (const pugi::xml_node r : rels->document.child("Relationships").children("Relationship")) {
     const std::string_view type = r.attribute("Type").value();
     const std::string path = part_path(r.attribute("Target").value());
-    if (sheet_id == r.attribute("Id").value()) parts.sheet = path;
-    else if (type.ends_with("/sharedStrings")) parts.shared_strings = path;
-    else if (type.ends_with("/styles")) parts.styles = path;
+    if (sheet_id == r.attribute("Id").value())
+      parts.sheet = path;
+    else if (type.ends_with("/sharedStrings"))
+      parts.shared_strings = path;
+    else if (type.ends_with("/styles"))
+      parts.styles = path;
   }
   if (parts.sheet.empty()) throw TableError("the workbook has no worksheet for " + sheet_id);
   return parts;
@@ -165,8 +168,8 @@ std::optional<Column> boolean_column(const std::vector<Cell>& cells) {
 
 Column build_column(std::vector<Cell> cells, const std::vector<TextChunk>& chunks) {
   if (cells.empty()) return Column();
-  const bool any_date = std::any_of(cells.begin(), cells.end(),
-                                    [](const Cell& c) { return c.kind() == CellKind::date_time; });
+  const bool any_date =
+      std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.kind() == CellKind::date_time; });
   std::optional<Column> typed = any_date ? date_time_column(cells) : numeric_column(cells);
   if (!typed) typed = boolean_column(cells);
   if (typed) return std::move(*typed);

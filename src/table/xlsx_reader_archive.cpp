@@ -42,8 +42,8 @@ bool XlsxArchive::stream(const std::string& name, const std::function<void(std::
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
   if (index < 0) return false;
   zip_stat_t stat;
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+      !(stat.valid & ZIP_STAT_COMP_SIZE))
     throw TableError("damaged workbook entry " + name);
   const std::size_t bound = inflation_bound(std::max<zip_uint64_t>(stat.comp_size, 1));
   if (stat.size > bound || stat.size > kMaxInflatedBytes - inflated_)

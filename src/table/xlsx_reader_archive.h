@@ -30,7 +30,6 @@ class XlsxArchive {
   // no entry of that name.
   bool stream(const std::string& name, const std::function<void(std::string_view)>& consume);
 
-
  private:
   zip* archive_ = nullptr;
   std::size_t inflated_ = 0;

@@ -18,10 +18,10 @@ constexpr uint32_t kMaxRows = 1048576;
 constexpr uint32_t kMaxColumns = 16384;
 constexpr int64_t kMillisPerDay = 86400000;
 // Days from 1970-01-01 back to the day before each system's day 1.
-constexpr int64_t kEpoch1900 = -25568;  // 1899-12-31, serials below 60
+constexpr int64_t kEpoch1900 = -25568;       // 1899-12-31, serials below 60
 constexpr int64_t kEpoch1900After = -25569;  // one day earlier: serial 60 is the 1900-02-29 that never was
-constexpr int64_t kEpoch1904 = -24107;  // 1904-01-01 is serial 0
-constexpr double kLastSerial = 2958466.0;  // 10000-01-01 in the 1900 system
+constexpr int64_t kEpoch1904 = -24107;       // 1904-01-01 is serial 0
+constexpr double kLastSerial = 2958466.0;    // 10000-01-01 in the 1900 system
 
 void append_utf8(std::string& out, uint32_t code) {
   if (code < 0x80) {
@@ -111,7 +111,8 @@ std::string item_text(const pugi::xml_node item) {
 
 std::vector<std::string_view> read_shared_strings(const pugi::xml_document& part, TextStore& store) {
   std::vector<std::string_view> texts;
-  for (const pugi::xml_node item : part.child("sst").children("si")) texts.push_back(stored_text(item_text(item), store));
+  for (const pugi::xml_node item : part.child("sst").children("si"))
+    texts.push_back(stored_text(item_text(item), store));
   return texts;
 }
 

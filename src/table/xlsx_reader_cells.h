@@ -36,11 +36,11 @@ uint32_t parse_row_number(std::string_view digits);
 
 // The parts of one <c> element, as the sheet scanner collects them.
 struct RawCell {
-  std::string_view type;       // the t attribute
-  unsigned style = 0;          // the s attribute
-  std::string_view value;      // the text of <v>
+  std::string_view type;         // the t attribute
+  unsigned style = 0;            // the s attribute
+  std::string_view value;        // the text of <v>
   std::string_view inline_text;  // item_text of <is>
-  std::string_view reference;  // for error texts
+  std::string_view reference;    // for error texts
 };
 
 // Turns raw cells into values. Error cells and empty texts give missing

@@ -55,17 +55,14 @@ class SheetScanner {
  private:
   enum class Phase { prolog, rows, done };
 
-  [[noreturn]] void refuse_doctype() const {
-    throw TableError("document type declaration refused in " + name_);
-  }
+  [[noreturn]] void refuse_doctype() const { throw TableError("document type declaration refused in " + name_); }
   [[noreturn]] void malformed(const std::string& why) const {
     throw TableError("malformed XML in " + name_ + ": " + why);
   }
 
   // Skips what comes before the rows; a DOCTYPE can only stand there.
   void find_sheet_data() {
-    if (pending_.starts_with("\xFF\xFE") || pending_.starts_with("\xFE\xFF"))
-      throw TableError(name_ + " is not UTF-8");
+    if (pending_.starts_with("\xFF\xFE") || pending_.starts_with("\xFE\xFF")) throw TableError(name_ + " is not UTF-8");
     const std::size_t tag = sheet_data_tag();
     const std::size_t prolog_end = tag == std::string::npos ? pending_.size() : tag;
     if (std::string_view(pending_).substr(0, prolog_end).find("<!DOCTYPE", searched_) != std::string_view::npos)
@@ -90,10 +87,10 @@ class SheetScanner {
       if (open == std::string_view::npos || at + 9 >= text.size()) continue;
       const std::string_view prefix = text.substr(open + 1, at - open - 1);
       const char after = text[at + 9];
-      const bool whole_name = after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' ||
-                              after == '\n';
-      if (whole_name && (prefix.empty() || (prefix.back() == ':' && prefix.find_first_of(" \t\r\n/>!?") ==
-                                                                        std::string_view::npos)))
+      const bool whole_name =
+          after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+      if (whole_name &&
+          (prefix.empty() || (prefix.back() == ':' && prefix.find_first_of(" \t\r\n/>!?") == std::string_view::npos)))
         return open;
     }
     return std::string_view::npos;
@@ -129,7 +126,8 @@ class SheetScanner {
     pugi::xml_document batch;
     constexpr unsigned kOptions =
         pugi::parse_default | pugi::parse_fragment | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result result = batch.load_buffer_inplace(pending_.data(), size, kOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        batch.load_buffer_inplace(pending_.data(), size, kOptions, pugi::encoding_utf8);
     if (!result) malformed(result.description());
     for (const pugi::xml_node node : batch.children()) {
       if (node.type() == pugi::node_doctype) refuse_doctype();
@@ -194,7 +192,7 @@ class SheetScanner {
   CellValues values_;
   Phase phase_ = Phase::prolog;
   std::string pending_;
-  std::string prefix_;  // of the sheet's element names, such as "x:"
+  std::string prefix_;        // of the sheet's element names, such as "x:"
   std::size_t searched_ = 0;  // of the prolog
   std::string inline_text_;
   std::vector<std::vector<Cell>> columns_;
@@ -206,8 +204,7 @@ class SheetScanner {
 
 }  // namespace
 
-SheetGrid read_sheet(XlsxArchive& archive, const std::string& name, const SheetContext& context,
-                     TextStore& store) {
+SheetGrid read_sheet(XlsxArchive& archive, const std::string& name, const SheetContext& context, TextStore& store) {
   SheetScanner scanner(name, context, store);
   if (!archive.stream(name, [&scanner](std::string_view piece) { scanner.feed(piece); }))
     throw TableError("the workbook has no worksheet: " + name + " is missing");

@@ -21,7 +21,6 @@ struct SheetGrid {
 // after the left neighbour when a cell has none). Throws TableError when the
 // part is missing or malformed, declares a DOCTYPE, holds a bad cell (see
 // parse_reference and CellValues), or spreads few cells over a huge area.
-SheetGrid read_sheet(XlsxArchive& archive, const std::string& name, const SheetContext& context,
-                                 TextStore& store);
+SheetGrid read_sheet(XlsxArchive& archive, const std::string& name, const SheetContext& context, TextStore& store);
 
 }  // namespace parvela::table

@@ -8,8 +8,7 @@ namespace parvela::table {
 namespace {
 
 bool is_builtin_date(unsigned id) {
-  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-         (id >= 50 && id <= 58);
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
 bool is_date_letter(char c) { return c != '\0' && std::strchr("dmyhsDMYHS", c) != nullptr; }

@@ -61,11 +61,13 @@ std::string failure_text(const std::function<UserRecord()>& sign_in) {
 TEST(AuthenticateTest, SendsIdPasswordAndVersionInOrderAndReturnsTheRecordAsAnswered) {
   DevServer server(local_service_config());
   RecordingFlow update;
-  const UserRecord record = authenticate_user(test_user_id, test_password, settings_for(server.base_address()),
-                                              update.flow());
+  const UserRecord record =
+      authenticate_user(test_user_id, test_password, settings_for(server.base_address()), update.flow());
   EXPECT_EQ(server.last_signin_body(), R"({"ID":"kim","password":"s3cret pw","version":"1.8"})");
-  const UserRecord expected = {{"ID", "kim"},           {"daily_limit", 1000},
-                               {"COMPANY", "한빛부동산"}, {"ACCESS_KEY", "AKIDTEST"},
+  const UserRecord expected = {{"ID", "kim"},
+                               {"daily_limit", 1000},
+                               {"COMPANY", "한빛부동산"},
+                               {"ACCESS_KEY", "AKIDTEST"},
                                {"SECRET_KEY", "secret-key-value"}};
   EXPECT_EQ(record, expected);
   EXPECT_TRUE(update.addresses.empty());
@@ -75,7 +77,8 @@ TEST(AuthenticateTest, AnEmptyIdOrPasswordSendsNothing) {
   DevServer server(local_service_config());
   RecordingFlow update;
   for (const auto& [id, password] : {std::pair{"", "pw"}, std::pair{"kim", ""}, std::pair{"", ""}}) {
-    EXPECT_EQ(failure_text([&] { return authenticate_user(id, password, settings_for(server.base_address()), update.flow()); }),
+    EXPECT_EQ(failure_text(
+                  [&] { return authenticate_user(id, password, settings_for(server.base_address()), update.flow()); }),
               "사용자 ID와 비밀번호를 입력해주세요.");
   }
   EXPECT_EQ(server.signin_requests(), 0u);
@@ -125,21 +128,25 @@ TEST_P(ReplyTest, TurnsTheReplyIntoItsText) {
   EXPECT_EQ(update.addresses.size(), reply.runs_update ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ReplyTest,
-    ::testing::Values(
-        ReplyCase{"HtmlFor200", 200, "<html><body>Service Unavailable</body></html>", "서버 응답을 처리할 수 없습니다.", false},
-        ReplyCase{"EmptyFor200", 200, "", "서버 응답을 처리할 수 없습니다.", false},
-        ReplyCase{"VersionInsideLongerText", 403, "{\"error\":\"client rejected: Unsupported version (1.8 < 2.0)\"}",
-                  "지원하지 않는 버전입니다. 최신 버전으로 업데이트해주세요.", true},
-        ReplyCase{"VersionInLowerCase", 403, "{\"error\":\"unsupported version\"}",
-                  "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
-        ReplyCase{"OtherRefusal", 403, "{\"error\":\"Forbidden\"}", "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
-        ReplyCase{"NoSuchUser", 404, "{}", "존재하지 않는 아이디입니다.", false},
-        ReplyCase{"Created", 201, "{\"ID\":\"kim\"}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
-        ReplyCase{"ServerError", 500, "{\"ID\":\"kim\"}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
-        ReplyCase{"BadRequest", 400, "{}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest,
+                         ::testing::Values(ReplyCase{"HtmlFor200", 200, "<html><body>Service Unavailable</body></html>",
+                                                     "서버 응답을 처리할 수 없습니다.", false},
+                                           ReplyCase{"EmptyFor200", 200, "", "서버 응답을 처리할 수 없습니다.", false},
+                                           ReplyCase{"VersionInsideLongerText", 403,
+                                                     "{\"error\":\"client rejected: Unsupported version (1.8 < 2.0)\"}",
+                                                     "지원하지 않는 버전입니다. 최신 버전으로 업데이트해주세요.", true},
+                                           ReplyCase{"VersionInLowerCase", 403, "{\"error\":\"unsupported version\"}",
+                                                     "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
+                                           ReplyCase{"OtherRefusal", 403, "{\"error\":\"Forbidden\"}",
+                                                     "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
+                                           ReplyCase{"NoSuchUser", 404, "{}", "존재하지 않는 아이디입니다.", false},
+                                           ReplyCase{"Created", 201, "{\"ID\":\"kim\"}",
+                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
+                                           ReplyCase{"ServerError", 500, "{\"ID\":\"kim\"}",
+                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
+                                           ReplyCase{"BadRequest", 400, "{}",
+                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
   DevServerConfig silent = local_service_config();
@@ -155,7 +162,8 @@ TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
   // nobody answers the TLS handshake. httplib releases such a socket only
   // when the test program ends.
   httplib::Server unserved;
-  AuthSettings stalled_handshake = settings_for("https://127.0.0.1:" + std::to_string(unserved.bind_to_any_port("127.0.0.1")));
+  AuthSettings stalled_handshake =
+      settings_for("https://127.0.0.1:" + std::to_string(unserved.bind_to_any_port("127.0.0.1")));
   stalled_handshake.connect_timeout = std::chrono::milliseconds(300);
   stalled_handshake.reply_timeout = std::chrono::seconds(5);
   AuthSettings plain_http = settings_for(served.base_address());
@@ -167,7 +175,8 @@ TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
     bool followed_by_reason;  // libcurl's own description follows the text
   };
   const Case cases[] = {
-      {settings_for(never_answers.base_address()), "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.", false},
+      {settings_for(never_answers.base_address()), "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.",
+       false},
       {stalled_handshake, "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요.", false},
       {settings_for(closed_base), "서버에 연결할 수 없습니다. 인터넷 연결을 확인해주세요.", false},
       {untrusted, "서버에 연결할 수 없습니다. 인터넷 연결을 확인해주세요.", false},
@@ -233,8 +242,9 @@ class OutdatedClientTest : public ::testing::Test {
 
   UserRecord sign_in() {
     VersionUpdate update(ui_, update_settings());
-    return authenticate_user(test_user_id, test_password, settings_,
-                             [&update](const std::string& address) { return update.show_version_update_dialog(address); });
+    return authenticate_user(test_user_id, test_password, settings_, [&update](const std::string& address) {
+      return update.show_version_update_dialog(address);
+    });
   }
 
   testing::TempFolder folder_;

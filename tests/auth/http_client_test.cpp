@@ -202,14 +202,13 @@ TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, TransferFailureTest,
-    ::testing::Values(
-        FailureCase{"ClosedPort", nullptr, true, trusted_ca, HttpErrorKind::connect},
-        FailureCase{"UntrustedCertificate", nullptr, false, [] { return local_pki().other_ca_cert.string(); },
-                    HttpErrorKind::connect},
-        FailureCase{"PlatformStoreDoesNotKnowTheTestCa", nullptr, false, [] { return std::string(); },
-                    HttpErrorKind::connect},
-        FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false, trusted_ca,
-                    HttpErrorKind::timeout}),
+    ::testing::Values(FailureCase{"ClosedPort", nullptr, true, trusted_ca, HttpErrorKind::connect},
+                      FailureCase{"UntrustedCertificate", nullptr, false,
+                                  [] { return local_pki().other_ca_cert.string(); }, HttpErrorKind::connect},
+                      FailureCase{"PlatformStoreDoesNotKnowTheTestCa", nullptr, false, [] { return std::string(); },
+                                  HttpErrorKind::connect},
+                      FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false,
+                                  trusted_ca, HttpErrorKind::timeout}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

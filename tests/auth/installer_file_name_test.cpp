@@ -10,10 +10,11 @@ TEST(InstallerFileNameTest, OnlyAPlainProgramNameIsSafe) {
                            "nul-setup.exe", "a.b.exe"}) {
     EXPECT_TRUE(is_safe_installer_name(name)) << name;
   }
-  for (const char* name : {"notes.txt", "evil.dll", "setup", "setup.exe.", "setup.exe ", "setup.ex", ".exe", "",
-                           "NUL", "nul.exe", "CON.exe", "con .exe", "Aux.tar.exe", "PRN.exe", "COM1.exe", "lpt9.exe",
-                           "a<b.exe", "a>b.exe", "C:setup.exe", "a\"b.exe", "a/b.exe", "a\\b.exe", "a|b.exe",
-                           "a?.exe", "a*.exe", "tab\t.exe", "del\x7f.exe", "bad\xff.exe"}) {
+  for (const char* name :
+       {"notes.txt", "evil.dll", "setup",   "setup.exe.", "setup.exe ",  "setup.ex",    ".exe",
+        "",          "NUL",      "nul.exe", "CON.exe",    "con .exe",    "Aux.tar.exe", "PRN.exe",
+        "COM1.exe",  "lpt9.exe", "a<b.exe", "a>b.exe",    "C:setup.exe", "a\"b.exe",    "a/b.exe",
+        "a\\b.exe",  "a|b.exe",  "a?.exe",  "a*.exe",     "tab\t.exe",   "del\x7f.exe", "bad\xff.exe"}) {
     EXPECT_FALSE(is_safe_installer_name(name)) << name;
   }
 }
@@ -48,7 +49,8 @@ TEST(InstallerFileNameTest, TakesASafeOfferedNameElseTheAddress) {
       {"attachment; filename=\"notes.txt\"", "https://host/downloads/latest", "Parvela_최신버전_setup.exe"},
   };
   for (const auto& [disposition, installer_address, name] : cases) {
-    EXPECT_EQ(get_filename_from_response(disposition, installer_address), name) << disposition << " " << installer_address;
+    EXPECT_EQ(get_filename_from_response(disposition, installer_address), name)
+        << disposition << " " << installer_address;
   }
 }
 

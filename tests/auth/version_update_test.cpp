@@ -83,8 +83,12 @@ TEST_F(VersionUpdateTest, DownloadsVerifiesAndStartsTheInstallerThenEndsTheProgr
   ui_.answers = {true, true};
   run_to_program_end();
   EXPECT_EQ(read_file_bytes(installer_), installer_bytes());
-  const std::vector<std::string> events = {"question 버전 업데이트 필요", "progress opened", "progress closed",
-                                           "question 다운로드 완료",      "start " + path_of(installer_), "end 0"};
+  const std::vector<std::string> events = {"question 버전 업데이트 필요",
+                                           "progress opened",
+                                           "progress closed",
+                                           "question 다운로드 완료",
+                                           "start " + path_of(installer_),
+                                           "end 0"};
   EXPECT_EQ(ui_.events, events);
   expect_box(1, "yes_no", "다운로드 완료",
              "최신 버전 다운로드가 완료되었습니다!\n\n파일 위치: " + path_of(installer_) +
@@ -103,9 +107,16 @@ TEST(WholePercentageTest, TakesTheWholePartNeverTheRoundedValue) {
     int percent;
   };
   const Case cases[] = {
-      {0, 100000, 0},          {1, 100000, 0},       {999, 100000, 0},    {8192, 100000, 8},
-      {2, 3, 66},              {1, 3, 33},           {199, 200, 99},      {99999, 100000, 99},
-      {100000, 100000, 100},   {5'000'000'000LL, 6'000'000'000LL, 83},
+      {0, 100000, 0},
+      {1, 100000, 0},
+      {999, 100000, 0},
+      {8192, 100000, 8},
+      {2, 3, 66},
+      {1, 3, 33},
+      {199, 200, 99},
+      {99999, 100000, 99},
+      {100000, 100000, 100},
+      {5'000'000'000LL, 6'000'000'000LL, 83},
   };
   for (const auto& [downloaded, total, percent] : cases) {
     EXPECT_EQ(whole_percentage(downloaded, total), percent) << downloaded << " of " << total;
@@ -153,7 +164,8 @@ TEST_F(VersionUpdateTest, ABrokenDownloadLeavesAnEarlierInstallerAndNothingElse)
   ui_.answers = {true};
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_TRUE(ui_.boxes[1].text.starts_with("다운로드 중 오류가 발생했습니다:\n\n다운로드 중 네트워크 오류가 발생했습니다: "))
+  EXPECT_TRUE(
+      ui_.boxes[1].text.starts_with("다운로드 중 오류가 발생했습니다:\n\n다운로드 중 네트워크 오류가 발생했습니다: "))
       << ui_.boxes[1].text;
   EXPECT_EQ(read_file_bytes(installer_), "an earlier complete installer");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads_), std::filesystem::directory_iterator()), 1);
@@ -240,21 +252,21 @@ TEST_P(DownloadFailureTest, ShowsTheDownloadErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, DownloadFailureTest,
-    ::testing::Values(
-        DownloadFailureCase{"NotFound", [](DevServerConfig& config) { config.installer_status = 404; }, nullptr,
-                            "다운로드 중 네트워크 오류가 발생했습니다: "},
-        DownloadFailureCase{"ServerError", [](DevServerConfig& config) { config.installer_status = 500; }, nullptr,
-                            "다운로드 중 네트워크 오류가 발생했습니다: "},
-        DownloadFailureCase{"RedirectToPlainHttp",
-                            [](DevServerConfig& config) { config.installer_redirect = InstallerRedirect::plain_http; },
-                            nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
-        DownloadFailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, nullptr,
-                            "다운로드 중 네트워크 오류가 발생했습니다: "},
-        DownloadFailureCase{"FolderInTheWay", nullptr,
-                            [](const std::filesystem::path& downloads) {
-                              std::filesystem::create_directories(downloads / "Parvela_v1.0.0_setup.exe");
-                            },
-                            "파일 저장 중 오류가 발생했습니다: "}),
+    ::testing::Values(DownloadFailureCase{"NotFound", [](DevServerConfig& config) { config.installer_status = 404; },
+                                          nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
+                      DownloadFailureCase{"ServerError", [](DevServerConfig& config) { config.installer_status = 500; },
+                                          nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
+                      DownloadFailureCase{
+                          "RedirectToPlainHttp",
+                          [](DevServerConfig& config) { config.installer_redirect = InstallerRedirect::plain_http; },
+                          nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
+                      DownloadFailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; },
+                                          nullptr, "다운로드 중 네트워크 오류가 발생했습니다: "},
+                      DownloadFailureCase{"FolderInTheWay", nullptr,
+                                          [](const std::filesystem::path& downloads) {
+                                            std::filesystem::create_directories(downloads / "Parvela_v1.0.0_setup.exe");
+                                          },
+                                          "파일 저장 중 오류가 발생했습니다: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // libcurl would refuse some of these itself, as a network failure, and let others through.
@@ -298,14 +310,14 @@ TEST_P(VerificationTest, StartsNothingAndSaysWhy) {
   EXPECT_EQ(ui_.events.back(), "box error 실행 오류");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signatures, VerificationTest,
-    ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true, "서명이 일치하지 않습니다."},
-                      VerificationCase{"Missing", InstallerSignature::missing, true,
-                                       "서명 파일을 받을 수 없습니다 (HTTP 404)"},
-                      VerificationCase{"NoKey", InstallerSignature::good, false,
-                                       "설치 파일 검증용 공개 키가 올바르지 않습니다"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signatures, VerificationTest,
+                         ::testing::Values(VerificationCase{"Wrong", InstallerSignature::wrong, true,
+                                                            "서명이 일치하지 않습니다."},
+                                           VerificationCase{"Missing", InstallerSignature::missing, true,
+                                                            "서명 파일을 받을 수 없습니다 (HTTP 404)"},
+                                           VerificationCase{"NoKey", InstallerSignature::good, false,
+                                                            "설치 파일 검증용 공개 키가 올바르지 않습니다"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace parvela

@@ -69,7 +69,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndHelpWithZero) {
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find("--data"), std::string::npos) << command;
   }
-  EXPECT_EQ(cli({"search", "--fee-min", "12a"}).status, 2);        // the entry check refuses it
+  EXPECT_EQ(cli({"search", "--fee-min", "12a"}).status, 2);  // the entry check refuses it
   EXPECT_EQ(cli({"search", "--street", "옆길"}).status, 2);
   EXPECT_EQ(cli({"search", "--floor-types", "단층,복층"}).status, 2);
   EXPECT_EQ(cli({"load", "--endpoint", "http://127.0.0.1:1"}, false).status, 2);  // no --bucket
@@ -93,7 +93,7 @@ TEST_F(CliTest, LoadPrintsTheTablesAndDumpsThemAsTsv) {
 TEST_F(CliTest, SearchPrintsTheMapRowsAndWritesThePage) {
   const fs::path page = scratch() / "search.html";
   const Outcome all = cli({"search", "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000", "--street", "both",
-                       "--html", platform::path_utf8(page)});
+                           "--html", platform::path_utf8(page)});
   ASSERT_EQ(all.status, 0) << all.err;
   const table::Table rows = table::read_csv(all.out, '\t');
   EXPECT_GT(rows.row_count(), 10u);
@@ -111,19 +111,18 @@ TEST_F(CliTest, SearchPrintsTheMapRowsAndWritesThePage) {
 TEST_F(CliTest, SaveThenNewSinceFindsNothingAndLeavesTheSnapshot) {
   const fs::path update = scratch() / "update";
   const Outcome save = cli({"save", "--fee-min", "100", "--fee-max", "2000", "--name", "역삼", "--today", "12.21",
-                        "--update-dir", platform::path_utf8(update)});
+                            "--update-dir", platform::path_utf8(update)});
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(save.out, "12.21[역삼]100~2000만원1~99999평-99~99층0`99\n");
   const fs::path snapshot = update / platform::utf8_path("12.21[역삼]100~2000만원1~99999평-99~99층0`99.txt");
   const std::string before = testing::read_file(snapshot);
   EXPECT_TRUE(before.starts_with("소재지\t지번\t해당층\n"));
   const Outcome check = cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry",
-                         "12.21[역삼]100~2000만원1~99999평-99~99층0`99briefing.txt"});
+                             "12.21[역삼]100~2000만원1~99999평-99~99층0`99briefing.txt"});
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_NE(check.err.find("새로운 매물이 없습니다."), std::string::npos);
   EXPECT_EQ(testing::read_file(snapshot), before);
-  EXPECT_EQ(cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", "없는briefing.txt"}).status,
-            1);
+  EXPECT_EQ(cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", "없는briefing.txt"}).status, 1);
 }
 
 TEST_F(CliTest, NewSinceShowsTheListingsMissingFromAStoredSnapshot) {
@@ -151,8 +150,8 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   EXPECT_EQ(cli({"daily", "1999.01.01"}).out, "");  // no files: the quiet end
 
   const fs::path map_rows = scratch() / "map_rows.tsv";
-  const Outcome combos = cli({"combos", "--target", "60", "--margin", "40", "--price", "99999", "--map-rows",
-                          platform::path_utf8(map_rows)});
+  const Outcome combos = cli(
+      {"combos", "--target", "60", "--margin", "40", "--price", "99999", "--map-rows", platform::path_utf8(map_rows)});
   ASSERT_EQ(combos.status, 0) << combos.err;
   EXPECT_NE(combos.err.find("검색 완료"), std::string::npos);
   const size_t sets = table::read_csv(combos.out, '\t').row_count();

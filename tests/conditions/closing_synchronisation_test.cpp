@@ -12,10 +12,10 @@ namespace parvela::listings {
 namespace {
 
 namespace fs = std::filesystem;
+using parvela::testing::write_file;
 using testing::ConditionTest;
 using testing::MemoryStore;
 using testing::names_in;
-using parvela::testing::write_file;
 
 class ClosingSynchronisationTest : public ConditionTest {
  protected:

@@ -12,8 +12,8 @@
 
 #include "listings/conditions/condition_folders.h"
 #include "support/memory_store.h"
-#include "support/test_files.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 #include "table/table.h"
 #include "table/tsv_writer.h"
 

@@ -18,11 +18,11 @@ namespace parvela::listings {
 namespace {
 
 using parvela::testing::LocalS3Server;
+using parvela::testing::write_file;
 using testing::at;
 using testing::data_base;
-using testing::read_existing_file;
 using testing::names_in;
-using parvela::testing::write_file;
+using testing::read_existing_file;
 
 const std::string kCompanyFolder = "update/회사A/";
 

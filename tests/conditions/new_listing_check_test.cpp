@@ -21,15 +21,15 @@ namespace parvela::listings {
 namespace {
 
 namespace fs = std::filesystem;
+using parvela::testing::write_file;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
 using testing::kLineEnd;
 using testing::lines;
-using testing::read_existing_file;
 using testing::Listing;
 using testing::names_in;
-using parvela::testing::write_file;
+using testing::read_existing_file;
 
 class NewListingCheckTest : public ConditionTest {
  protected:
@@ -140,16 +140,15 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentOnes) {
   // Stored rows in an order of their own, one place no longer listed, lot
   // numbers of digits only, and a row without a lot number.
-  write_file(snapshot_path(),
-             "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
+  write_file(snapshot_path(), "소재지\t지번\t해당층\n청담동\t1\t1\n역삼동\t123\t3\n논현동\t5-1\t2\n삼성동\t\t2\n");
   listings = {at("역삼동", "123", 3.2), at("역삼동", "20", 4), at("논현동", "5-1", 2, 300), at("개포동", "7", 1, 150),
               at("", "8", 1, 160)};
 
   EXPECT_EQ(check(), UpdateOutcome::shown);
   EXPECT_EQ(shown(col::location), (std::vector<std::string>{"개포동", "역삼동"}));
   EXPECT_EQ(shown(col::lot_number), (std::vector<std::string>{"7", "20"}));
-  EXPECT_EQ(snapshot(), lines({"소재지\t지번\t해당층", "청담동\t1\t1", "역삼동\t123\t3", "논현동\t5-1\t2", "삼성동\t\t2",
-                               "개포동\t7\t1", "역삼동\t20\t4", "\t8\t1"}));
+  EXPECT_EQ(snapshot(), lines({"소재지\t지번\t해당층", "청담동\t1\t1", "역삼동\t123\t3", "논현동\t5-1\t2",
+                               "삼성동\t\t2", "개포동\t7\t1", "역삼동\t20\t4", "\t8\t1"}));
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"update"}));
 }
 

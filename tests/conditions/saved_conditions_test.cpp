@@ -14,16 +14,16 @@ namespace parvela::listings {
 namespace {
 
 namespace fs = std::filesystem;
+using parvela::testing::write_file;
 using testing::at;
 using testing::ConditionTest;
 using testing::data_base;
 using testing::kLineEnd;
 using testing::lines;
-using testing::read_existing_file;
 using testing::Listing;
 using testing::MemoryStore;
 using testing::names_in;
-using parvela::testing::write_file;
+using testing::read_existing_file;
 
 const std::string kKeyPrefix = "update/회사A/";
 

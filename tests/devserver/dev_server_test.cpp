@@ -112,9 +112,12 @@ class DevServerTest : public ::testing::Test {
                                         ("parvela-devserver-test-" + std::to_string(std::random_device()())));
     pki_ = new testing::TestPki(testing::make_test_pki(*folder_ / "pki"));
 
-    nlohmann::json users = nlohmann::json::array(
-        {{{"ID", "demo"}, {"password_hash", hash_password("demo1234", 1)}, {"COMPANY", "데모부동산"},
-          {"ACCESS_KEY", "S3RVER"}, {"SECRET_KEY", "S3RVER"}, {"daily_limit", 100}}});
+    nlohmann::json users = nlohmann::json::array({{{"ID", "demo"},
+                                                   {"password_hash", hash_password("demo1234", 1)},
+                                                   {"COMPANY", "데모부동산"},
+                                                   {"ACCESS_KEY", "S3RVER"},
+                                                   {"SECRET_KEY", "S3RVER"},
+                                                   {"daily_limit", 100}}});
     std::ofstream(*folder_ / "users.json") << users.dump();
 
     // Several pieces long, with every byte value, so streaming and binary

@@ -16,10 +16,18 @@ constexpr int day_two = 20261221;
 
 json users() {
   return json::array({
-      {{"ID", "demo"}, {"password_hash", hash_password("demo1234", 1)}, {"COMPANY", "데모부동산"},
-       {"ACCESS_KEY", "AK"}, {"SECRET_KEY", "SK"}, {"daily_limit", 100}},
-      {{"ID", "broker2"}, {"password_hash", hash_password("parvela-2", 1)}, {"COMPANY", "한강중개"},
-       {"ACCESS_KEY", "AK"}, {"SECRET_KEY", "SK"}, {"daily_limit", 2}},
+      {{"ID", "demo"},
+       {"password_hash", hash_password("demo1234", 1)},
+       {"COMPANY", "데모부동산"},
+       {"ACCESS_KEY", "AK"},
+       {"SECRET_KEY", "SK"},
+       {"daily_limit", 100}},
+      {{"ID", "broker2"},
+       {"password_hash", hash_password("parvela-2", 1)},
+       {"COMPANY", "한강중개"},
+       {"ACCESS_KEY", "AK"},
+       {"SECRET_KEY", "SK"},
+       {"daily_limit", 2}},
   });
 }
 

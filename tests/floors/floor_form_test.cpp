@@ -57,9 +57,9 @@ TEST(FloorFormTest, UnreadableEntriesAreInputErrors) {
     const char* text;
   };
   const Case cases[] = {
-      {&FloorForm::min_floors, "2.0"}, {&FloorForm::min_floors, " "},  {&FloorForm::max_floors, "three"},
-      {&FloorForm::target, ""},        {&FloorForm::target, "  "},     {&FloorForm::margin, "10평"},
-      {&FloorForm::price, "1,500"},    {&FloorForm::required, "1;2"},  {&FloorForm::excluded, "1,,2"},
+      {&FloorForm::min_floors, "2.0"}, {&FloorForm::min_floors, " "}, {&FloorForm::max_floors, "three"},
+      {&FloorForm::target, ""},        {&FloorForm::target, "  "},    {&FloorForm::margin, "10평"},
+      {&FloorForm::price, "1,500"},    {&FloorForm::required, "1;2"}, {&FloorForm::excluded, "1,,2"},
   };
   for (const Case& c : cases) {
     FloorForm form;
@@ -86,7 +86,7 @@ TEST(FloorFormTest, FloorListsAreCommaSeparatedWholeNumbers) {
 
 TEST(FloorFormTest, StationLosesOneFinalStationWord) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"강남역", "강남"}, {" 강남역 ", "강남"}, {"강남", "강남"}, {"강남역역", "강남역"},
+      {"강남역", "강남"},   {" 강남역 ", "강남"}, {"강남", "강남"},   {"강남역역", "강남역"},
       {"역", std::nullopt}, {"  ", std::nullopt}, {"", std::nullopt}, {"역삼|선릉", "역삼|선릉"},
   };
   for (const auto& [text, station] : cases) {
@@ -99,9 +99,9 @@ TEST(FloorFormTest, StationLosesOneFinalStationWord) {
 TEST(FloorNumberTest, BasementsNumbersAndTexts) {
   using table::Cell;
   const std::pair<Cell, std::optional<int64_t>> cases[] = {
-      {Cell::of_integer(3), 3},         {Cell::of_real(3.7), 3},          {Cell::of_real(-0.5), 0},
-      {Cell::of_text("지하2"), -2},     {Cell::of_text("지하 1"), -1},    {Cell::of_text(" 12 "), 12},
-      {Cell::of_text("-1"), -1},        {Cell(), std::nullopt},
+      {Cell::of_integer(3), 3},     {Cell::of_real(3.7), 3},       {Cell::of_real(-0.5), 0},
+      {Cell::of_text("지하2"), -2}, {Cell::of_text("지하 1"), -1}, {Cell::of_text(" 12 "), 12},
+      {Cell::of_text("-1"), -1},    {Cell(), std::nullopt},
   };
   for (const auto& [value, floor] : cases) {
     std::ostringstream console;
@@ -113,7 +113,7 @@ TEST(FloorNumberTest, BasementsNumbersAndTexts) {
 TEST(FloorNumberTest, UnreadableValuesWarnAndGiveNoFloor) {
   using table::Cell;
   const std::pair<Cell, const char*> cases[] = {
-      {Cell::of_text("B2"), "B2"},   {Cell::of_text("3.0"), "3.0"}, {Cell::of_text("지하"), "지하"},
+      {Cell::of_text("B2"), "B2"},         {Cell::of_text("3.0"), "3.0"},    {Cell::of_text("지하"), "지하"},
       {Cell::of_text("지하B1"), "지하B1"}, {Cell::of_real(INFINITY), "inf"},
   };
   for (const auto& [value, shown] : cases) {

@@ -26,11 +26,11 @@ Listing on(int floor, double area, std::string link) {
 ListingTables parking() {
   ListingTables tables;
   tables.park_database = table::build_from_records({{{table::ColumnName(col::location), "역삼동"},
-                                                    {table::ColumnName(col::lot_number), "100-1"},
-                                                    {table::ColumnName(col::indoor_self_park), 5},
-                                                    {table::ColumnName(col::outdoor_self_park), 2},
-                                                    {table::ColumnName(col::indoor_mechanical), 1},
-                                                    {table::ColumnName(col::outdoor_mechanical), 0}}});
+                                                     {table::ColumnName(col::lot_number), "100-1"},
+                                                     {table::ColumnName(col::indoor_self_park), 5},
+                                                     {table::ColumnName(col::outdoor_self_park), 2},
+                                                     {table::ColumnName(col::indoor_mechanical), 1},
+                                                     {table::ColumnName(col::outdoor_mechanical), 0}}});
   return tables;
 }
 
@@ -76,8 +76,7 @@ TEST_F(FloorMapRowsTest, MapColumnsAreAddedAndSlotsDropped) {
   EXPECT_EQ(texts_of(rows, "자주식주차"), Texts(4, "7.0"));
   EXPECT_EQ(texts_of(rows, "기계식주차"), Texts(4, "1.0"));
   EXPECT_EQ(rows.column(table::ColumnName(col::latitude)).kind(), table::ColumnKind::real);
-  for (const auto& c : rows.columns())
-    EXPECT_FALSE(c.name.display().starts_with("층_")) << c.name.display();
+  for (const auto& c : rows.columns()) EXPECT_FALSE(c.name.display().starts_with("층_")) << c.name.display();
   EXPECT_EQ(std::vector<int64_t>(rows.labels().begin(), rows.labels().end()), (std::vector<int64_t>{0, 1, 2, 3}));
 }
 

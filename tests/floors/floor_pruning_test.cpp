@@ -62,7 +62,8 @@ class RandomSearches {
         l.lot = chance(0.03) ? Value() : Value("lot " + std::to_string(b));
         l.floor = floor(text_floors);
         l.area = whole_areas ? Value(static_cast<int64_t>(pick(200)) - 20) : area();
-        l.rent = real_rents ? (chance(0.05) ? Value() : Value(pick(500) + 0.5)) : Value(static_cast<int64_t>(pick(500)));
+        l.rent =
+            real_rents ? (chance(0.05) ? Value() : Value(pick(500) + 0.5)) : Value(static_cast<int64_t>(pick(500)));
         l.fee = chance(0.05) ? Value() : Value(static_cast<double>(pick(60)) - 5.25);
         l.deposit = chance(0.1) ? Value() : Value(static_cast<int64_t>(pick(9000)));
         l.link = "link " + std::to_string(listings.size());

@@ -55,9 +55,10 @@ TEST(FloorSearchTest, ResultRowsCarryTotalsFirstRowAndSlotsByFloor) {
   EXPECT_EQ(texts_of(result, "층_2_월세"), Texts{"400"});
   std::vector<std::string> names;
   for (const auto& c : result.columns()) names.push_back(c.name.display());
-  const Texts head = {"소재지", "지번", "도로명주소", "위도", "경도", "총전용면적", "총월세", "총보증금", "총관리비",
-                      "층수", "근처역", "역까지거리", "EV", "사용승인일", "건물관리코드", "층_1_층수", "층_1_전용면적",
-                      "층_1_계약면적", "층_1_월세", "층_1_보증금", "층_1_관리비", "층_1_매물링크", "층_2_층수"};
+  const Texts head = {"소재지",    "지번",        "도로명주소",   "위도",          "경도",          "총전용면적",
+                      "총월세",    "총보증금",    "총관리비",     "층수",          "근처역",        "역까지거리",
+                      "EV",        "사용승인일",  "건물관리코드", "층_1_층수",     "층_1_전용면적", "층_1_계약면적",
+                      "층_1_월세", "층_1_보증금", "층_1_관리비",  "층_1_매물링크", "층_2_층수"};
   EXPECT_EQ(Texts(names.begin(), names.begin() + head.size()), head);
   EXPECT_EQ(names.size(), 15u + 14u);
 }
@@ -98,8 +99,9 @@ TEST(FloorSearchTest, SetsOfTwoAndThreeMakeTheThirdSlotReal) {
 
 TEST(FloorSearchTest, ABuildingWithAnUnreadableFloorKeepsRealFloorNumbers) {
   std::ostringstream console;
-  const table::Table result = find_floor_combinations(
-      listing_table({on("B2", 100.0, "x"), on("지하1", 100.0, "a"), on(1, 100.0, "b")}), sets_of(2, 2, 200, 1), console);
+  const table::Table result =
+      find_floor_combinations(listing_table({on("B2", 100.0, "x"), on("지하1", 100.0, "a"), on(1, 100.0, "b")}),
+                              sets_of(2, 2, 200, 1), console);
   EXPECT_EQ(console.str(), "경고: 층수 변환 실패 - B2\n");
   EXPECT_EQ(texts_of(result, "층_1_층수"), Texts{"-1.0"});
   EXPECT_EQ(texts_of(result, "층_2_층수"), Texts{"1.0"});

@@ -119,8 +119,8 @@ class PlainSearch {
     for (size_t k = 1; k <= by_floor.size(); ++k) {
       const size_t r = by_floor[k - 1].row;
       row.emplace_back(slot_name(k, col::floor_count), by_floor[k - 1].floor);
-      for (std::string_view name : {col::exclusive_area, col::contract_area, col::rent, col::deposit,
-                                    col::maintenance_fee, col::listing_link})
+      for (std::string_view name :
+           {col::exclusive_area, col::contract_area, col::rent, col::deposit, col::maintenance_fee, col::listing_link})
         row.emplace_back(slot_name(k, name), Value(column(name).cell(r)));
     }
     rows.push_back(std::move(row));
@@ -132,12 +132,11 @@ class PlainSearch {
 
 }  // namespace
 
-Table plain_floor_combinations(const Table& data_base, const FloorSearchParameters& parameters,
-                               std::ostream& console) {
+Table plain_floor_combinations(const Table& data_base, const FloorSearchParameters& parameters, std::ostream& console) {
   Table listings = data_base;
   if (parameters.station_name) {
-    listings = table::filter(listings, table::contains(listings.column(ColumnName(col::station)),
-                                                       table::Regex(*parameters.station_name)));
+    listings = table::filter(
+        listings, table::contains(listings.column(ColumnName(col::station)), table::Regex(*parameters.station_name)));
     if (listings.row_count() == 0) return Table();
   }
   PlainSearch search(listings, parameters);
@@ -149,8 +148,8 @@ Table plain_floor_combinations(const Table& data_base, const FloorSearchParamete
   table::ColumnBuilder keys;
   for (size_t r = 0; r < result.row_count(); ++r) keys.append_text(get_floor_combination(slots, r));
   result.set_column(ColumnName("__key"), std::move(keys).finish());
-  result = table::drop_duplicates(
-      result, {ColumnName(col::location), ColumnName(col::lot_number), ColumnName("__key")}, table::Keep::first);
+  result = table::drop_duplicates(result, {ColumnName(col::location), ColumnName(col::lot_number), ColumnName("__key")},
+                                  table::Keep::first);
   return table::drop_columns(result, {ColumnName("__key")});
 }
 

@@ -1,11 +1,11 @@
 #include "gui/custom_dialog.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace parvela {
 namespace {

@@ -2,8 +2,8 @@
 // windows, so the application is made only when tests are run.
 #include <memory>
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
-#include <gtest/gtest.h>
 
 #include "gui/qt_ui_services.h"
 #include "support/scripted_ui.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "gui/conditions_tab.h"
 #include "gui/daily_tab.h"
@@ -197,7 +197,8 @@ TEST_F(MainWindowTest, SavedConditionIsListedRerunAndDeleted) {
   ASSERT_EQ(main.conditions_tab().SSL_Box->count(), 1);
   EXPECT_EQ(main.conditions_tab().SSL_Box->item(0)->text().toStdString(), entry);
   EXPECT_TRUE(fs::exists(temp.path() / "update" / platform::utf8_path(entry)));
-  EXPECT_TRUE(fs::exists(temp.path() / "bucket" / "update" / platform::utf8_path("데모부동산") / platform::utf8_path(entry)));
+  EXPECT_TRUE(
+      fs::exists(temp.path() / "bucket" / "update" / platform::utf8_path("데모부동산") / platform::utf8_path(entry)));
 
   main.conditions_tab().SSL_Box->item(0)->setSelected(true);
   main.load();

@@ -1,5 +1,6 @@
 #include "gui/qt_translations.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <gtest/gtest.h>
 
 namespace parvela {
 namespace {
@@ -37,7 +37,8 @@ TEST_F(KoreanQtTextsTest, TheStandardButtonsReadKorean) {
     EXPECT_NE(text, QString::fromLatin1(english));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[가-힣]")))) << text.toStdString();
   }
-  EXPECT_TRUE(button_text(QMessageBox::Yes).startsWith(QStringLiteral("예"))) << button_text(QMessageBox::Yes).toStdString();
+  EXPECT_TRUE(button_text(QMessageBox::Yes).startsWith(QStringLiteral("예")))
+      << button_text(QMessageBox::Yes).toStdString();
 }
 
 TEST_F(KoreanQtTextsTest, WithoutTheFileQtKeepsItsEnglish) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 
@@ -60,12 +60,21 @@ TEST(QtUiServicesTest, MessageBoxesHaveTheirKindButtonsAndAnswer) {
     bool result;
   };
   const std::vector<Case> cases = {
-      {[&] { ui.show_message(MessageKind::information, "제목", "본문"); return true; }, QMessageBox::Ok,
-       QMessageBox::Information, QMessageBox::Ok, true},
-      {[&] { ui.show_message(MessageKind::warning, "제목", "본문"); return true; }, QMessageBox::Ok,
-       QMessageBox::Warning, QMessageBox::Ok, true},
-      {[&] { ui.show_message(MessageKind::error, "제목", "본문"); return true; }, QMessageBox::Ok,
-       QMessageBox::Critical, QMessageBox::Ok, true},
+      {[&] {
+         ui.show_message(MessageKind::information, "제목", "본문");
+         return true;
+       },
+       QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, true},
+      {[&] {
+         ui.show_message(MessageKind::warning, "제목", "본문");
+         return true;
+       },
+       QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, true},
+      {[&] {
+         ui.show_message(MessageKind::error, "제목", "본문");
+         return true;
+       },
+       QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, true},
       {[&] { return ui.ask_yes_no(MessageKind::warning, "제목", "본문"); }, QMessageBox::Yes, QMessageBox::Warning,
        QMessageBox::Yes | QMessageBox::No, true},
       {[&] { return ui.ask_yes_no(MessageKind::information, "제목", "본문"); }, QMessageBox::No,

@@ -173,9 +173,9 @@ TEST(DailyRows, FloorTypesAreClassedAgainWithTheDailyThresholds) {
   EXPECT_EQ(texts(data_base, col::floor_type), (Texts{"단층", "연층", "nan", "단층"}));
 
   Day day;
-  day.bucket.put(
-      "new/(nam)new2025.12.01.xlsx",
-      day_file({"서울특별시 강남구 역삼동 1-1 3", "서울특별시 강남구 역삼동 5-1 전", "서울특별시 강남구 역삼동 5-1 2"}));
+  day.bucket.put("new/(nam)new2025.12.01.xlsx",
+                 day_file({"서울특별시 강남구 역삼동 1-1 3", "서울특별시 강남구 역삼동 5-1 전",
+                           "서울특별시 강남구 역삼동 5-1 2"}));
   const std::optional<Table> rows = day.rows(data_base);
   ASSERT_TRUE(rows);
   EXPECT_EQ(texts(*rows, col::listing_link), (Texts{"a1", "a2", "a3", "nan"}));

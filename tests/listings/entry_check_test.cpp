@@ -10,11 +10,24 @@ TEST(EntryCheckTest, JudgesTheWholeText) {
     const char* text;
     bool accepted;
   };
-  for (const Case& c : std::initializer_list<Case>{{"", true},     {"-", true},     {"-3", true},   {"3.", true},
-                                                   {".5", true},   {" 12 ", true},  {"1e3", true},  {"1E-3", true},
-                                                   {"+7", true},   {"a", false},    {"1.2.3", false}, {".", false},
-                                                   {"--", false},  {"1e", false},   {"3a", false},  {"1,000", false},
-                                                   {"inf", false}, {"- 3", false}}) {
+  for (const Case& c : std::initializer_list<Case>{{"", true},
+                                                   {"-", true},
+                                                   {"-3", true},
+                                                   {"3.", true},
+                                                   {".5", true},
+                                                   {" 12 ", true},
+                                                   {"1e3", true},
+                                                   {"1E-3", true},
+                                                   {"+7", true},
+                                                   {"a", false},
+                                                   {"1.2.3", false},
+                                                   {".", false},
+                                                   {"--", false},
+                                                   {"1e", false},
+                                                   {"3a", false},
+                                                   {"1,000", false},
+                                                   {"inf", false},
+                                                   {"- 3", false}}) {
     EXPECT_EQ(number_entry_accepts(c.text), c.accepted) << '"' << c.text << '"';
   }
 }

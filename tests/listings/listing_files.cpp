@@ -23,9 +23,9 @@ std::string main_file(const std::vector<Listing>& rows) {
                               col::maintenance_fee, col::listing_link, col::approval_date, col::latitude,
                               col::longitude, col::building_code, col::station, col::station_distance, col::brokerage});
   for (const Listing& l : rows)
-    csv += csv_line({l.location, l.lot, l.road, l.floor, l.total_floors, l.exclusive, l.contract, l.footprint,
-                     l.deposit, l.rent, l.fee, l.link, "19990101", "37.5", "127.03", l.building_code, "역삼역", "300",
-                     l.brokerage});
+    csv +=
+        csv_line({l.location, l.lot, l.road, l.floor, l.total_floors, l.exclusive, l.contract, l.footprint, l.deposit,
+                  l.rent, l.fee, l.link, "19990101", "37.5", "127.03", l.building_code, "역삼역", "300", l.brokerage});
   return table::testing::gzip(csv);
 }
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "listings/tables/columns.h"
 #include "listing_files.h"
+#include "listings/tables/columns.h"
 #include "memory_bucket.h"
 #include "reader_fixture.h"
 #include "table/building.h"

@@ -63,9 +63,10 @@ TEST(SearchRangesTest, RangePredicateWidensTheAreaByOnePyeongAndComputesTheNoc) 
   entries.fee_min = "100";
   entries.fee_max = "1000";
   const auto table = listings({
-      {Value(400), Value(50.5), Value(161.7), Value(3), Value("이면도로"), Value("단층")},   // lower area edge
-      {Value(400), Value(50.5), Value(161.6), Value(3), Value("이면도로"), Value("단층")},   // just below
-      {Value(400), Value(50.0), Value(201.2), Value(3), Value("이면도로"), Value("단층")},   // under 61 x 3.3 (201.29999999999998)
+      {Value(400), Value(50.5), Value(161.7), Value(3), Value("이면도로"), Value("단층")},  // lower area edge
+      {Value(400), Value(50.5), Value(161.6), Value(3), Value("이면도로"), Value("단층")},  // just below
+      {Value(400), Value(50.0), Value(201.2), Value(3), Value("이면도로"),
+       Value("단층")},  // under 61 x 3.3 (201.29999999999998)
       {Value(400), Value(), Value(180.0), Value(3), Value("이면도로"), Value("단층")},       // missing fee
       {Value(900), Value(101.0), Value(180.0), Value(3), Value("이면도로"), Value("단층")},  // fee over max
       {Value(400), Value(0), Value(0.0), Value(3), Value("이면도로"), Value("단층")},        // area 0

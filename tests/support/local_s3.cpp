@@ -55,9 +55,18 @@ LocalS3Server::LocalS3Server(std::string bucket) : bucket_(std::move(bucket)) {
   // s3rver makes its continuation tokens with DES, which OpenSSL 3 keeps in
   // its legacy provider.
   const std::string script = std::string(PARVELA_SOURCE_DIR) + "/node_modules/s3rver/bin/s3rver.js";
-  const std::vector<std::string> arguments = {
-      "node", "--openssl-legacy-provider", script, "--directory", data_.path().string(), "--address", "127.0.0.1",
-      "--port", "0", "--silent", "--configure-bucket", bucket_};
+  const std::vector<std::string> arguments = {"node",
+                                              "--openssl-legacy-provider",
+                                              script,
+                                              "--directory",
+                                              data_.path().string(),
+                                              "--address",
+                                              "127.0.0.1",
+                                              "--port",
+                                              "0",
+                                              "--silent",
+                                              "--configure-bucket",
+                                              bucket_};
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe for s3rver's output");
   process_ = fork();

@@ -27,8 +27,7 @@ void check(bool ok, const char* what) {
 }
 
 Key new_key(const char* type, const char* curve) {
-  EVP_PKEY* key = curve ? EVP_PKEY_Q_keygen(nullptr, nullptr, type, curve)
-                        : EVP_PKEY_Q_keygen(nullptr, nullptr, type);
+  EVP_PKEY* key = curve ? EVP_PKEY_Q_keygen(nullptr, nullptr, type, curve) : EVP_PKEY_Q_keygen(nullptr, nullptr, type);
   check(key != nullptr, "key generation");
   return Key(key, EVP_PKEY_free);
 }
@@ -63,8 +62,8 @@ Certificate new_certificate(EVP_PKEY* key, const char* common_name, X509* issuer
   check(X509_gmtime_adj(X509_getm_notAfter(cert), 7L * 24 * 60 * 60) != nullptr, "validity");
 
   X509_NAME* name = X509_get_subject_name(cert);
-  check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                                   reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0) == 1,
+  check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name), -1,
+                                   -1, 0) == 1,
         "subject name");
   X509* signer = issuer ? issuer : cert;
   check(X509_set_issuer_name(cert, X509_get_subject_name(signer)) == 1, "issuer name");
@@ -114,8 +113,13 @@ std::string raw_public_key_hex(EVP_PKEY* key) {
 
 TestPki make_test_pki(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  TestPki pki{folder / "ca.crt",       folder / "ca.key",       folder / "server.crt", folder / "server.key",
-              folder / "other_ca.crt", folder / "installer_signing.key", {}};
+  TestPki pki{folder / "ca.crt",
+              folder / "ca.key",
+              folder / "server.crt",
+              folder / "server.key",
+              folder / "other_ca.crt",
+              folder / "installer_signing.key",
+              {}};
 
   Key ca_key = new_key("EC", "P-256");
   Certificate ca = new_ca(ca_key.get(), "Parvela Test CA");

@@ -10,9 +10,9 @@
 namespace parvela::testing {
 
 struct TestPki {
-  std::filesystem::path ca_cert;        // PEM; the CA a client should trust
+  std::filesystem::path ca_cert;  // PEM; the CA a client should trust
   std::filesystem::path ca_key;
-  std::filesystem::path server_cert;    // PEM; SAN IP:127.0.0.1, DNS:localhost
+  std::filesystem::path server_cert;  // PEM; SAN IP:127.0.0.1, DNS:localhost
   std::filesystem::path server_key;
   std::filesystem::path other_ca_cert;  // PEM; an unrelated CA
   std::filesystem::path signing_key;    // PEM; Ed25519 private key

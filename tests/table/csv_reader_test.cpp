@@ -195,15 +195,14 @@ TEST_P(CsvReaderErrors, NameTheFaultAndTheLine) {
       << "got: " << error_of(GetParam().csv);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CsvReaderErrors,
-    ::testing::Values(BadCsv{"a,b\n1,2\n\"x\ny\",2\n3,4,5\n", "line 5 has more fields"},
-                    BadCsv{"a\n1\n\"open\n", "unbalanced quote in the field starting on line 3"},
-                    BadCsv{"a,b\n\"x\"y,2\n", "after a closing quote on line 2"},
-                    BadCsv{"a\n1\n\xC3\x28\n", "invalid UTF-8 on line 3"},
-                    BadCsv{"a\n\xED\xA0\x80\n", "invalid UTF-8 on line 2"},
-                    BadCsv{"a\n\xE0\x80\xAF\n", "invalid UTF-8"},
-                    BadCsv{"a\n\xF0\x9F\x98", "invalid UTF-8 on line 2"}));
+INSTANTIATE_TEST_SUITE_P(Faults, CsvReaderErrors,
+                         ::testing::Values(BadCsv{"a,b\n1,2\n\"x\ny\",2\n3,4,5\n", "line 5 has more fields"},
+                                           BadCsv{"a\n1\n\"open\n", "unbalanced quote in the field starting on line 3"},
+                                           BadCsv{"a,b\n\"x\"y,2\n", "after a closing quote on line 2"},
+                                           BadCsv{"a\n1\n\xC3\x28\n", "invalid UTF-8 on line 3"},
+                                           BadCsv{"a\n\xED\xA0\x80\n", "invalid UTF-8 on line 2"},
+                                           BadCsv{"a\n\xE0\x80\xAF\n", "invalid UTF-8"},
+                                           BadCsv{"a\n\xF0\x9F\x98", "invalid UTF-8 on line 2"}));
 
 TEST(CsvReader, HeaderWiderThanAWorksheetIsRefused) {
   EXPECT_EQ(read_csv(std::string(16383, ',') + "\n").column_count(), 16384u);

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "reader_errors.h"
+#include "reader_fixture.h"
 #include "table/csv_reader.h"
 #include "table/gzip.h"
 #include "table/table_error.h"
-#include "reader_errors.h"
-#include "reader_fixture.h"
 
 namespace parvela::table {
 namespace {

@@ -111,8 +111,8 @@ TEST(PackedReader, FaultsAreReportedAsByTheWholeTextReader) {
       gzip("a,d\n1,2\n").substr(0, 20),  // truncated stream
       gzip("a,d\n1,2\n") + "xy",         // trailing bytes
       testing::gzip_with_header_checksum("a,d\n1,2\n", true),
-      gzip(std::string(8 << 20, 'a')),   // expands more than 200 times
-      "a,d\n1,2\n",                      // not gzip at all
+      gzip(std::string(8 << 20, 'a')),  // expands more than 200 times
+      "a,d\n1,2\n",                     // not gzip at all
   };
   for (const std::string& gz : faults) {
     const std::string expected = testing::reader_error([](std::string_view b) { read_gzip_csv(b); }, gz);

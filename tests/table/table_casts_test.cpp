@@ -13,7 +13,6 @@ namespace {
 
 using namespace fixtures;
 
-
 TEST(ToInteger, TruncatesTowardZeroAndReadsWholeNumberTexts) {
   EXPECT_EQ(texts_of(to_integer(reals({30.9, -0.5, -30.9, 1e15}))), (Texts{"30", "0", "-30", "1000000000000000"}));
   Column from_texts = to_integer(mixed({"3", "-12", "+4", 7, 2.5, " 5 "}));
@@ -99,19 +98,19 @@ TEST_P(ParseDates, FirstTextFixesTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ParseDates,
-    ::testing::Values(
-        DateCase{{"2024-03-05", Value(), "2024-3-6"}, {"2024-03-05 00:00:00", "nan", "2024-03-06 00:00:00"}},
-        DateCase{{"2024/03/05 14:30"}, {"2024-03-05 14:30:00"}},
-        DateCase{{"2024.03.05T14:30:15.5", "2024.03.06T00:00:01"},
-                 {"2024-03-05 14:30:15.500000", "2024-03-06 00:00:01"}},
-        DateCase{{"20240305", "20231231"}, {"2024-03-05 00:00:00", "2023-12-31 00:00:00"}},
-        DateCase{{Value(), Value(make_date_time({2024, 1, 1})), "2024-01-02"},
-                 {"nan", "2024-01-01 00:00:00", "2024-01-02 00:00:00"}},
-        DateCase{{"2024-03-05", "2024/03/06"}, {}},           // another separator
-        DateCase{{"2024-03-05", "2024-03-06 10:00"}, {}},     // a time where the first had none
-        DateCase{{"2024-03-05 10:00", "2024-03-05 10:00:00"}, {}},
-        DateCase{{"2024-02-30"}, {}}, DateCase{{"05-03-2024"}, {}}, DateCase{{"2024-03-05x"}, {}},
-        DateCase{{"어제"}, {}}, DateCase{{5}, {}}));
+    ::testing::Values(DateCase{{"2024-03-05", Value(), "2024-3-6"},
+                               {"2024-03-05 00:00:00", "nan", "2024-03-06 00:00:00"}},
+                      DateCase{{"2024/03/05 14:30"}, {"2024-03-05 14:30:00"}},
+                      DateCase{{"2024.03.05T14:30:15.5", "2024.03.06T00:00:01"},
+                               {"2024-03-05 14:30:15.500000", "2024-03-06 00:00:01"}},
+                      DateCase{{"20240305", "20231231"}, {"2024-03-05 00:00:00", "2023-12-31 00:00:00"}},
+                      DateCase{{Value(), Value(make_date_time({2024, 1, 1})), "2024-01-02"},
+                               {"nan", "2024-01-01 00:00:00", "2024-01-02 00:00:00"}},
+                      DateCase{{"2024-03-05", "2024/03/06"}, {}},        // another separator
+                      DateCase{{"2024-03-05", "2024-03-06 10:00"}, {}},  // a time where the first had none
+                      DateCase{{"2024-03-05 10:00", "2024-03-05 10:00:00"}, {}}, DateCase{{"2024-02-30"}, {}},
+                      DateCase{{"05-03-2024"}, {}}, DateCase{{"2024-03-05x"}, {}}, DateCase{{"어제"}, {}},
+                      DateCase{{5}, {}}));
 
 TEST(ParseDates, AllMissingNumberColumnGivesMissingDates) {
   Column dates = parse_dates(reals({NAN, NAN}));

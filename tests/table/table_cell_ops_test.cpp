@@ -14,7 +14,6 @@ namespace {
 
 using namespace fixtures;
 
-
 TEST(Arithmetic, IntegerDivisionGivesRealsInfinitiesAndMissing) {
   Column a = ints({6, 5, -5, 0, 7});
   Column b = ints({3, 0, 0, 0, 2});

@@ -11,7 +11,6 @@ namespace {
 
 using namespace fixtures;
 
-
 TEST(Concatenate, MissingColumnGivesMissingCellsInThatTablesRows) {
   Table a({{"소재지", mixed({"역삼동"})}, {"월세", ints({100})}}, {7});
   Table b({{"소재지", mixed({"수유동"})}}, {3});
@@ -147,7 +146,8 @@ Texts everything_of(const Table& t) {
 // An index made once, on the shared columns in another order than the left
 // table's, serves every left table as a join of its own would.
 TEST(JoinIndex, LeftJoinWithTheIndexEqualsTheJoinWithout) {
-  Table empty_estimates({{"소재지", mixed({})}, {"지번", mixed({})}, {"해당층", ints({})}, {"예상계약시점", mixed({})}});
+  Table empty_estimates(
+      {{"소재지", mixed({})}, {"지번", mixed({})}, {"해당층", ints({})}, {"예상계약시점", mixed({})}});
   Table keyed_by_k({{"k", mixed({3.0, "3", Value()})}, {"v", ints({1, 2, 3})}});
   struct Case {
     Table right;

@@ -12,7 +12,6 @@ namespace {
 
 using namespace fixtures;
 
-
 struct WideningCase {
   const char* what;
   std::vector<Value> cells;
@@ -33,19 +32,18 @@ TEST_P(ColumnBuilderWidening, GivesTheNarrowestKindThatHoldsEveryCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ColumnBuilderWidening,
-    ::testing::Values(
-        WideningCase{"integers only", {5000, -3}, ColumnKind::integer, {"5000", "-3"}},
-        WideningCase{"integer then missing", {5000, Value()}, ColumnKind::real, {"5000.0", "nan"}},
-        WideningCase{"missing then integer", {Value(), 5000}, ColumnKind::real, {"nan", "5000.0"}},
-        WideningCase{"integer and real", {1, 2.5}, ColumnKind::real, {"1.0", "2.5"}},
-        WideningCase{"only missing", {Value(), Value()}, ColumnKind::real, {"nan", "nan"}},
-        WideningCase{"numbers then a text", {1, 2.5, "x"}, ColumnKind::mixed, {"1", "2.5", "x"}},
-        WideningCase{"date-times and missing",
-                     {Value(make_date_time({2024, 3, 1})), Value()},
-                     ColumnKind::date_time,
-                     {"2024-03-01 00:00:00", "nan"}},
-        WideningCase{"Booleans", {true, false}, ColumnKind::boolean, {"True", "False"}},
-        WideningCase{"Boolean then missing", {true, Value()}, ColumnKind::mixed, {"True", "nan"}}),
+    ::testing::Values(WideningCase{"integers only", {5000, -3}, ColumnKind::integer, {"5000", "-3"}},
+                      WideningCase{"integer then missing", {5000, Value()}, ColumnKind::real, {"5000.0", "nan"}},
+                      WideningCase{"missing then integer", {Value(), 5000}, ColumnKind::real, {"nan", "5000.0"}},
+                      WideningCase{"integer and real", {1, 2.5}, ColumnKind::real, {"1.0", "2.5"}},
+                      WideningCase{"only missing", {Value(), Value()}, ColumnKind::real, {"nan", "nan"}},
+                      WideningCase{"numbers then a text", {1, 2.5, "x"}, ColumnKind::mixed, {"1", "2.5", "x"}},
+                      WideningCase{"date-times and missing",
+                                   {Value(make_date_time({2024, 3, 1})), Value()},
+                                   ColumnKind::date_time,
+                                   {"2024-03-01 00:00:00", "nan"}},
+                      WideningCase{"Booleans", {true, false}, ColumnKind::boolean, {"True", "False"}},
+                      WideningCase{"Boolean then missing", {true, Value()}, ColumnKind::mixed, {"True", "nan"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ColumnBuilder, CopiesTextsSoTheSourceMayGo) {
@@ -135,9 +133,7 @@ struct RealTextCase {
 
 class RealText : public ::testing::TestWithParam<RealTextCase> {};
 
-TEST_P(RealText, IsShortestRoundTripWithPointOrExponent) {
-  EXPECT_EQ(real_text(GetParam().value), GetParam().text);
-}
+TEST_P(RealText, IsShortestRoundTripWithPointOrExponent) { EXPECT_EQ(real_text(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RealText,
@@ -145,10 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RealTextCase{0.1, "0.1"}, RealTextCase{1e16, "1e+16"},
                       RealTextCase{9999999999999998.0, "9999999999999998.0"}, RealTextCase{1e-05, "1e-05"},
                       RealTextCase{0.0001, "0.0001"}, RealTextCase{1.5e-07, "1.5e-07"},
-                      RealTextCase{123456789012345678.0, "1.2345678901234568e+17"},
-                      RealTextCase{-0.0, "-0.0"}, RealTextCase{0.0, "0.0"}, RealTextCase{-2.5, "-2.5"},
-                      RealTextCase{INFINITY, "inf"}, RealTextCase{-INFINITY, "-inf"},
-                      RealTextCase{NAN, "nan"}, RealTextCase{1e300, "1e+300"}));
+                      RealTextCase{123456789012345678.0, "1.2345678901234568e+17"}, RealTextCase{-0.0, "-0.0"},
+                      RealTextCase{0.0, "0.0"}, RealTextCase{-2.5, "-2.5"}, RealTextCase{INFINITY, "inf"},
+                      RealTextCase{-INFINITY, "-inf"}, RealTextCase{NAN, "nan"}, RealTextCase{1e300, "1e+300"}));
 
 TEST(DateTime, RoundTripsCivilTimeAndRefusesImpossibleDays) {
   CivilTime c{1969, 12, 31, 23, 59, 58, 250000};

@@ -14,7 +14,6 @@ namespace {
 
 using namespace fixtures;
 
-
 TEST(Filter, KeepsTrueRowsWithTheirLabels) {
   Table t({{"a", ints({1, 2, 3})}}, {5, 6, 7});
   Table kept = filter(t, Condition({1, 0, 1}));
@@ -33,8 +32,7 @@ TEST(DropIncomplete, OnListedColumnsOrAll) {
 TEST(DropDuplicates, KeepFirstOrLastOfEachSet) {
   // Rows 0, 2 and 4 are one listing (3 equals 3.0); row 3 differs by a
   // missing cell, which only equals another missing cell.
-  Table t({{"월세", mixed({3, 1, 3.0, Value(), 3})}, {"층", mixed({"a", "a", "a", "a", "a"})}},
-          {10, 11, 12, 13, 14});
+  Table t({{"월세", mixed({3, 1, 3.0, Value(), 3})}, {"층", mixed({"a", "a", "a", "a", "a"})}}, {10, 11, 12, 13, 14});
   std::vector<ColumnName> keys{"월세", "층"};
   EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::first)), (LabelList{10, 11, 13}));
   EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::last)), (LabelList{11, 13, 14}));

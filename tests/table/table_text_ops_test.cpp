@@ -13,7 +13,6 @@ namespace {
 
 using namespace fixtures;
 
-
 struct WordCase {
   const char* text;
   size_t k;
@@ -33,14 +32,13 @@ TEST_P(Words, SplitAtSingleSpacesOrAtWhiteSpace) {
   EXPECT_EQ(texts_of(white)[0], c.white_space ? c.white_space : "nan") << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Words,
-    ::testing::Values(WordCase{"서울시 강남구 역삼동", 2, "역삼동", "역삼동"},
-                      WordCase{"서울시 강남구 역삼동", 3, nullptr, nullptr},
-                      WordCase{"a  b c", 2, "b", "c"},  // two spaces leave an empty word
-                      WordCase{"a  b c", 1, "", "b"},
-                      WordCase{"  a\tb\u3000c  ", 2, "a\tb\u3000c", "c"},
-                      WordCase{"", 0, "", nullptr}, WordCase{"하나", 0, "하나", "하나"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Words,
+                         ::testing::Values(WordCase{"서울시 강남구 역삼동", 2, "역삼동", "역삼동"},
+                                           WordCase{"서울시 강남구 역삼동", 3, nullptr, nullptr},
+                                           WordCase{"a  b c", 2, "b", "c"},  // two spaces leave an empty word
+                                           WordCase{"a  b c", 1, "", "b"},
+                                           WordCase{"  a\tb\u3000c  ", 2, "a\tb\u3000c", "c"},
+                                           WordCase{"", 0, "", nullptr}, WordCase{"하나", 0, "하나", "하나"}));
 
 TEST(TextOps, MissingAndNonTextCellsGiveMissing) {
   Column col = mixed({Value(), 5, "a b"});
@@ -123,8 +121,9 @@ TEST(Regex, InvalidUtf8SubjectDoesNotMatch) {
 TEST(Utf8, WellFormedTexts) {
   for (const char* good : {"", "abc", "가나다", "€", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"})
     EXPECT_TRUE(is_valid_utf8(good)) << good;
-  for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                          "\xE2\x82", "a\xE2\x82\xAC" "b\xC3"})
+  for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82",
+                          "a\xE2\x82\xAC"
+                          "b\xC3"})
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
 }
 

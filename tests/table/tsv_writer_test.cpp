@@ -14,7 +14,6 @@ namespace {
 
 using namespace fixtures;
 
-
 Table snapshot_rows() {
   return Table({{"소재지", mixed({"역삼동", "탭\t있음", Value()})},
                 {"지번", mixed({"1-1", "따옴표\"", "줄\n바꿈"})},
@@ -45,8 +44,8 @@ TEST(WriteTsv, PlatformLineEndIsTheDefault) {
 #else
   EXPECT_EQ(kPlatformLineEnd, "\n");
 #endif
-  EXPECT_EQ(write_tsv(Table({{"a", ints({1})}})), "a" + std::string(kPlatformLineEnd) + "1" +
-                                                   std::string(kPlatformLineEnd));
+  EXPECT_EQ(write_tsv(Table({{"a", ints({1})}})),
+            "a" + std::string(kPlatformLineEnd) + "1" + std::string(kPlatformLineEnd));
 }
 
 TEST(WriteTsvFile, WritesBytesUnderAKoreanNameAndFailsOnABadFolder) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "table/xlsx_reader_styles.h"
 #include "reader_errors.h"
 #include "reader_fixture.h"
+#include "table/xlsx_reader_styles.h"
 
 namespace parvela::table {
 namespace {
@@ -143,8 +143,9 @@ TEST(XlsxReader, FirstSheetInWorkbookOrderNotArchiveOrder) {
 }
 
 TEST(XlsxReader, LongSheetIsReadAcrossBatchesAndPrefixedNames) {
-  std::string rows = "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>번호</x:t></x:is></x:c>"
-                     "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>동</x:t></x:is></x:c></x:row>";
+  std::string rows =
+      "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>번호</x:t></x:is></x:c>"
+      "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>동</x:t></x:is></x:c></x:row>";
   constexpr int kRows = 40000;  // a few megabytes of XML
   for (int i = 1; i <= kRows; ++i)
     rows += "<x:row r=\"" + std::to_string(i + 1) + "\"><x:c r=\"A" + std::to_string(i + 1) + "\"><x:v>" +
@@ -153,7 +154,8 @@ TEST(XlsxReader, LongSheetIsReadAcrossBatchesAndPrefixedNames) {
   auto parts = workbook_parts("");
   parts["xl/worksheets/sheet1.xml"] =
       "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<x:sheetData>" + rows + "</x:sheetData><x:mergeCells count=\"0\"/></x:worksheet>";
+      "<x:sheetData>" +
+      rows + "</x:sheetData><x:mergeCells count=\"0\"/></x:worksheet>";
   const Table t = read_xlsx(zip_archive(parts));
   ASSERT_EQ(t.row_count(), static_cast<size_t>(kRows));
   const auto numbers = t.column("번호").integer_values();
@@ -182,10 +184,12 @@ TEST(XlsxReader, DateFormatCodes) {
     const char* code;
     bool date;
   };
-  const Case cases[] = {{"yyyy-mm-dd", true},      {"[$-412]yyyy\"년\" m\"월\"", true}, {"[h]:mm", true},
-                        {"h:mm AM/PM", true},      {"General", false},                {"#,##0\"원\"", false},
-                        {"0.00E+00", false},       {"[Red]0.0", false},               {"\\d0", false},
-                        {"0;[Red]-0;\"d\"", false}, {"@", false},                     {"\"dd\"0_m", false}};
+  const Case cases[] = {{"yyyy-mm-dd", true}, {"[$-412]yyyy\"년\" m\"월\"", true},
+                        {"[h]:mm", true},     {"h:mm AM/PM", true},
+                        {"General", false},   {"#,##0\"원\"", false},
+                        {"0.00E+00", false},  {"[Red]0.0", false},
+                        {"\\d0", false},      {"0;[Red]-0;\"d\"", false},
+                        {"@", false},         {"\"dd\"0_m", false}};
   for (const Case& c : cases) EXPECT_EQ(is_date_format(c.code), c.date) << c.code;
 }
 

@@ -46,7 +46,8 @@ int local_day() {
 
 SignInService load_users(const DevServerConfig& config) {
   const nlohmann::json users = nlohmann::json::parse(read_file_bytes(config.users_file), nullptr, false);
-  if (users.is_discarded()) throw std::runtime_error("the users file is not JSON: " + platform::path_utf8(config.users_file));
+  if (users.is_discarded())
+    throw std::runtime_error("the users file is not JSON: " + platform::path_utf8(config.users_file));
   try {
     return SignInService(users, config.minimum_version);
   } catch (const std::invalid_argument& error) {
@@ -184,10 +185,8 @@ class DevServer::Impl {
 
   void redirect_or_serve_installer(httplib::Response& response) {
     switch (config_.installer_redirect) {
-      case InstallerRedirect::none:
-        return serve_installer(response);
-      case InstallerRedirect::same_server:
-        return response.set_redirect(base_address() + redirected_installer_path);
+      case InstallerRedirect::none: return serve_installer(response);
+      case InstallerRedirect::same_server: return response.set_redirect(base_address() + redirected_installer_path);
       case InstallerRedirect::plain_http:
         return response.set_redirect("http://" + config_.host + ":" + std::to_string(port_) + installer_path);
     }
@@ -211,15 +210,13 @@ class DevServer::Impl {
         return config_.installer_rate > 0 ? send_paced_piece(offset, sink) : send_piece(offset, sink);
       });
     } else if (config_.installer_rate > 0) {
-      response.set_content_provider(installer_.size(), "application/octet-stream",
-                                    [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      return send_paced_piece(offset, sink);
-                                    });
+      response.set_content_provider(
+          installer_.size(), "application/octet-stream",
+          [this](std::size_t offset, std::size_t, httplib::DataSink& sink) { return send_paced_piece(offset, sink); });
     } else if (config_.installer_chunked) {
-      response.set_chunked_content_provider("application/octet-stream",
-                                            [this](std::size_t offset, httplib::DataSink& sink) {
-                                              return send_piece(offset, sink);
-                                            });
+      response.set_chunked_content_provider(
+          "application/octet-stream",
+          [this](std::size_t offset, httplib::DataSink& sink) { return send_piece(offset, sink); });
     } else {
       response.set_content(installer_, "application/octet-stream");
     }

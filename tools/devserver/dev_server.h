@@ -56,7 +56,7 @@ struct DevServerConfig {
   std::optional<std::string> signin_body;
 
   // Installer reply.
-  int installer_status = 200;  // anything but 200 answers with a short text body
+  int installer_status = 200;      // anything but 200 answers with a short text body
   bool installer_chunked = false;  // chunked transfer, no content-length
   // At most this many bytes per second, with the content-length; 0: as fast
   // as the connection goes. Lets a person watch the download's progress.

@@ -22,8 +22,8 @@ constexpr int max_iterations = 10'000'000;
 std::string derive(std::string_view password, std::string_view salt, int iterations, std::size_t length) {
   std::string key(length, '\0');
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        iterations, EVP_sha256(), static_cast<int>(key.size()),
+                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
+                        EVP_sha256(), static_cast<int>(key.size()),
                         reinterpret_cast<unsigned char*>(key.data())) != 1) {
     throw std::runtime_error("PBKDF2 failed");
   }

@@ -35,9 +35,7 @@ bool older_than(std::vector<long> version, std::vector<long> minimum) {
 
 SignInReply message(int status, const char* text) { return {status, json{{"message", text}}}; }
 
-bool is_text(const json& object, const char* key) {
-  return object.contains(key) && object[key].is_string();
-}
+bool is_text(const json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
 
 void check_entry(const json& entry) {
   if (!entry.is_object() || !is_text(entry, "ID") || !is_text(entry, "password_hash") ||

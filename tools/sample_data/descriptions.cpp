@@ -57,12 +57,9 @@ std::string opening(const District& district, const Listing& listing, RandomSour
   const std::string station(district.facts->dongs[building.dong].stations[building.station]);
   const std::string minutes = std::to_string(1 + building.station_distance / 80);
   switch (random.between(0, 2)) {
-    case 0:
-      return station + " 도보 " + minutes + "분 역세권 " + space_kind(listing) + " 임대합니다.";
-    case 1:
-      return std::string(district.dong_of(building)) + " 대로변 코너 " + space_kind(listing) + " 매물입니다.";
-    default:
-      return station + " 초역세권, 유동인구 많은 " + space_kind(listing) + "입니다.";
+    case 0: return station + " 도보 " + minutes + "분 역세권 " + space_kind(listing) + " 임대합니다.";
+    case 1: return std::string(district.dong_of(building)) + " 대로변 코너 " + space_kind(listing) + " 매물입니다.";
+    default: return station + " 초역세권, 유동인구 많은 " + space_kind(listing) + "입니다.";
   }
 }
 
@@ -75,8 +72,9 @@ std::string floor_words(const Listing& listing) {
 }
 
 std::string prices(const Listing& listing) {
-  std::string text = "전용 " + std::to_string(static_cast<int>(listing.exclusive_area / listings::kSquareMetresPerPyeong)) + "평, 보증금 " +
-                     std::to_string(listing.deposit) + "만원 / 월세 " + std::to_string(listing.rent) + "만원";
+  std::string text =
+      "전용 " + std::to_string(static_cast<int>(listing.exclusive_area / listings::kSquareMetresPerPyeong)) +
+      "평, 보증금 " + std::to_string(listing.deposit) + "만원 / 월세 " + std::to_string(listing.rent) + "만원";
   const std::string fee = decimal_text(listing.fee, 1);
   return text + (fee.empty() ? ", 관리비 실비 정산." : ", 관리비 " + fee + "만원 별도.");
 }

@@ -16,12 +16,9 @@ namespace col = listings::col;
 
 std::string footprint_text(const Building& building) {
   switch (building.footprint_form) {
-    case FootprintForm::area:
-      return decimal_text(building.footprint, 1) + "㎡";
-    case FootprintForm::dash:
-      return "-";
-    case FootprintForm::empty:
-      break;
+    case FootprintForm::area: return decimal_text(building.footprint, 1) + "㎡";
+    case FootprintForm::dash: return "-";
+    case FootprintForm::empty: break;
   }
   return "";
 }

@@ -128,12 +128,9 @@ int listing_floor(const Building& building, Span span, RandomSource& random) {
 
 double exclusive_area(const Building& building, Span span, RandomSource& random) {
   switch (span) {
-    case Span::whole_building:
-      return building.footprint * building.total_floors * random.real(0.92, 1.05);
-    case Span::several_floors:
-      return building.footprint * random.real(1.35, 2.6);
-    case Span::single_floor:
-      break;
+    case Span::whole_building: return building.footprint * building.total_floors * random.real(0.92, 1.05);
+    case Span::several_floors: return building.footprint * random.real(1.35, 2.6);
+    case Span::single_floor: break;
   }
   return std::max(10.0, building.footprint * random.real(0.15, 1.0));
 }

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const auto keys = parvela::sample_data::write_sample_data(options->sample);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cerr << "Wrote " << keys.size() << " keys to " << parvela::platform::path_utf8(options->sample.out)
-              << " in " << took.count() << " s\n";
+    std::cerr << "Wrote " << keys.size() << " keys to " << parvela::platform::path_utf8(options->sample.out) << " in "
+              << took.count() << " s\n";
     if (!options->upload_endpoint.empty()) upload(*options, keys);
   } catch (const std::exception& error) {
     std::cerr << "parvela-sample-data: " << error.what() << '\n';

@@ -25,7 +25,9 @@ class RandomSource {
   // An index drawn with the given relative weights.
   size_t weighted(std::span<const double> weights);
   template <typename T>
-  const T& pick(std::span<const T> items) { return items[index(items.size())]; }
+  const T& pick(std::span<const T> items) {
+    return items[index(items.size())];
+  }
 
  private:
   double unit();  // [0, 1)

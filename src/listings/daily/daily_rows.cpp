@@ -8,8 +8,8 @@
 
 #include "listings/daily/day_files.h"
 #include "listings/tables/columns.h"
-#include "listings/tables/units.h"
 #include "listings/tables/floor_types.h"
+#include "listings/tables/units.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
 #include "table/casts.h"
@@ -73,8 +73,8 @@ void as_map_rows(Table& rows) {
 
 }  // namespace
 
-std::optional<Table> daily_rows(const std::string& list_entry, const BucketReader& read_bucket,
-                                const Table& data_base, std::ostream& console) {
+std::optional<Table> daily_rows(const std::string& list_entry, const BucketReader& read_bucket, const Table& data_base,
+                                std::ostream& console) {
   const std::optional<std::string> date = first_word(list_entry);
   if (!date) return std::nullopt;
   std::vector<Table> files;

@@ -21,16 +21,14 @@ using table::Column;
 using table::ColumnName;
 using table::Table;
 
-const Column& column_of(const Table& listings, std::string_view name) {
-  return listings.column(ColumnName(name));
-}
+const Column& column_of(const Table& listings, std::string_view name) { return listings.column(ColumnName(name)); }
 
 // The listing columns a slot copies after the floor number, in slot order.
 constexpr std::string_view kSlotCopies[] = {col::exclusive_area, col::contract_area,   col::rent,
                                             col::deposit,        col::maintenance_fee, col::listing_link};
 // The listing columns a result row copies from its first row, in row order.
-constexpr std::string_view kFirstRowCopies[] = {col::road_address, col::latitude,      col::longitude,
-                                                col::station,      col::station_distance, col::brokerage,
+constexpr std::string_view kFirstRowCopies[] = {col::road_address,  col::latitude,         col::longitude,
+                                                col::station,       col::station_distance, col::brokerage,
                                                 col::approval_date, col::building_code};
 
 template <size_t N>
@@ -126,8 +124,8 @@ struct Building {
     deposit.assign(addends.deposit, positions);
   }
 
-  size_t first_row = 0;      // the building's first table row, listed or not
-  std::vector<size_t> rows;  // table rows of the listings, in table order
+  size_t first_row = 0;           // the building's first table row, listed or not
+  std::vector<size_t> rows;       // table rows of the listings, in table order
   std::vector<size_t> positions;  // of the listings among all buildings' rows
   bool real_floors = false;
   BuildingListings listings;
@@ -147,7 +145,8 @@ class FloorSetsSeen {
     usable_ = distinct_.size() <= 64;
     rank_.clear();
     for (int64_t floor : floors)
-      rank_.push_back(static_cast<uint8_t>(std::lower_bound(distinct_.begin(), distinct_.end(), floor) - distinct_.begin()));
+      rank_.push_back(
+          static_cast<uint8_t>(std::lower_bound(distinct_.begin(), distinct_.end(), floor) - distinct_.begin()));
     // Emptied by a fresh set: clearing would sweep every bucket a large
     // building left, in each building after it.
     if (!seen_.empty()) seen_ = {};
@@ -214,7 +213,9 @@ class ResultTable {
 
   Table finish() && {
     std::vector<table::NamedColumn> out;
-    const auto put = [&out](std::string_view name, Column column) { out.push_back({ColumnName(name), std::move(column)}); };
+    const auto put = [&out](std::string_view name, Column column) {
+      out.push_back({ColumnName(name), std::move(column)});
+    };
     const auto copies = columns_.first_row_copies;
     put(col::location, gathered(columns_.location, building_rows_));
     put(col::lot_number, gathered(columns_.lot, building_rows_));
@@ -232,11 +233,11 @@ class ResultTable {
 
  private:
   // The first row's fields in their order, around the totals and the size.
-  static constexpr std::string_view kFixedNames[] = {
-      col::location,      col::lot_number,          col::road_address, col::latitude,
-      col::longitude,     col::total_exclusive_area, col::total_rent,  col::total_deposit,
-      col::total_maintenance_fee, col::floor_count, col::nearby_station, col::distance_to_station,
-      col::brokerage,     col::approval_date,       col::building_code};
+  static constexpr std::string_view kFixedNames[] = {col::location,    col::lot_number,     col::road_address,
+                                                     col::latitude,    col::longitude,      col::total_exclusive_area,
+                                                     col::total_rent,  col::total_deposit,  col::total_maintenance_fee,
+                                                     col::floor_count, col::nearby_station, col::distance_to_station,
+                                                     col::brokerage,   col::approval_date,  col::building_code};
 
   struct Slot {
     table::ColumnBuilder floor;
@@ -297,8 +298,7 @@ Table near_station(const Table& data_base, const std::string& station) {
 
 }  // namespace
 
-Table find_floor_combinations(const Table& data_base, const FloorSearchParameters& parameters,
-                              std::ostream& console) {
+Table find_floor_combinations(const Table& data_base, const FloorSearchParameters& parameters, std::ostream& console) {
   Table filtered;
   if (parameters.station_name) {
     filtered = near_station(data_base, *parameters.station_name);

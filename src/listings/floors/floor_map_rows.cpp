@@ -17,7 +17,6 @@ using table::Column;
 using table::ColumnName;
 using table::Table;
 
-
 Column floor_lists(const Table& rows) {
   const FloorSlots slots = floor_number_slots(rows);
   table::ColumnBuilder floors(rows.row_count());

@@ -73,10 +73,10 @@ class FloorSetSearch {
   // Listings that can be in an accepted set: none of an excluded floor, none
   // with a missing area, rent or fee.
   std::vector<size_t> candidates_;
-  std::vector<double> area_, cost_;  // per candidate, for the bounds
-  std::vector<int64_t> required_;        // distinct, ascending
-  std::vector<int> required_index_;      // per candidate: its required floor or -1
-  std::vector<size_t> last_of_required_; // last candidate on each required floor
+  std::vector<double> area_, cost_;       // per candidate, for the bounds
+  std::vector<int64_t> required_;         // distinct, ascending
+  std::vector<int> required_index_;       // per candidate: its required floor or -1
+  std::vector<size_t> last_of_required_;  // last candidate on each required floor
   bool required_reachable_ = true;
   Window area_window_{-kUnboundedWindow, kUnboundedWindow}, cost_window_{-kUnboundedWindow, kUnboundedWindow};
   SuffixSums area_sums_, cost_sums_;

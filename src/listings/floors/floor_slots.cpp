@@ -7,9 +7,7 @@
 
 namespace parvela::listings {
 
-std::string slot_name(size_t k, std::string_view field) {
-  return "층_" + std::to_string(k) + "_" + std::string(field);
-}
+std::string slot_name(size_t k, std::string_view field) { return "층_" + std::to_string(k) + "_" + std::string(field); }
 
 FloorSlots floor_number_slots(const table::Table& result) {
   FloorSlots slots;

@@ -1,6 +1,5 @@
 #include "listings/maps/html_text.h"
 
-
 namespace parvela::listings::maps {
 
 std::string html_escape(std::string_view text) {

@@ -56,14 +56,20 @@ class PageData {
     separator_ = "";
     return *this;
   }
-  PageData& text(std::string_view value) { return raw_value([&] { append_script_string(out_, value); }); }
+  PageData& text(std::string_view value) {
+    return raw_value([&] { append_script_string(out_, value); });
+  }
   PageData& number(double value) {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return raw_value([&] { out_.append(digits, end); });
   }
-  PageData& literal(std::string_view value) { return raw_value([&] { out_ += value; }); }
-  PageData& open(char bracket) { return raw_value([&] { out_ += bracket; }, ""); }
+  PageData& literal(std::string_view value) {
+    return raw_value([&] { out_ += value; });
+  }
+  PageData& open(char bracket) {
+    return raw_value([&] { out_ += bracket; }, "");
+  }
   PageData& close(char bracket) {
     out_ += bracket;
     separator_ = ",";
@@ -110,8 +116,9 @@ void write_page_data(std::string& out, const PageLayout& layout, const std::vect
 }  // namespace
 
 std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles) {
-  std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<style>\n";
+  std::string page =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<style>\n";
   page += leaflet_css();
   if (layout.clustered) {
     page += markercluster_css();

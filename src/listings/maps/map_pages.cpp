@@ -21,11 +21,11 @@ using namespace std::chrono_literals;
 
 using DiagnosticColumns = std::vector<std::string_view>;
 
-const DiagnosticColumns search_diagnostics = {
-    col::exclusive_area, col::maintenance_fee, col::self_park_spaces, col::mechanical_spaces, col::latitude,
-    col::longitude,      col::approval_date,   col::building_code,    col::first_upload};
-const DiagnosticColumns listing_diagnostics = {col::exclusive_area, col::maintenance_fee, col::latitude,
-                                               col::longitude, col::building_code};
+const DiagnosticColumns search_diagnostics = {col::exclusive_area,    col::maintenance_fee, col::self_park_spaces,
+                                              col::mechanical_spaces, col::latitude,        col::longitude,
+                                              col::approval_date,     col::building_code,   col::first_upload};
+const DiagnosticColumns listing_diagnostics = {col::exclusive_area, col::maintenance_fee, col::latitude, col::longitude,
+                                               col::building_code};
 
 constexpr std::string_view small_number_style = "margin-top:6px;font-size:11px";
 constexpr std::string_view large_number_style = "margin-top:8px;font-size:11px";
@@ -143,9 +143,7 @@ std::string MapPages::update_map_page(const table::Table& rows) {
   return map_page_html({}, markers, settings_.tiles);
 }
 
-void MapPages::make_map(table::Table rows) {
-  show_map_page(search_map_page(std::move(rows)), "검색결과.html", 6s);
-}
+void MapPages::make_map(table::Table rows) { show_map_page(search_map_page(std::move(rows)), "검색결과.html", 6s); }
 
 void MapPages::make_new_listings_map(const table::Table& rows) {
   show_map_page(new_listings_map_page(rows), "신규매물.html", 3500ms);
@@ -155,8 +153,7 @@ void MapPages::make_update_map(const table::Table& rows, const std::string& et_n
   show_map_page(update_map_page(rows), et_name + settings_.today + "UPDATE.html", 3500ms);
 }
 
-void MapPages::show_map_page(const std::string& page, const std::string& file_name,
-                             std::chrono::milliseconds wait) {
+void MapPages::show_map_page(const std::string& page, const std::string& file_name, std::chrono::milliseconds wait) {
   const std::filesystem::path file = settings_.home_folder / platform::utf8_path(file_name);
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -15,9 +15,7 @@ constexpr std::string_view opening = "<div style=\"white-space: nowrap;\">";
 
 std::string shown(const ListingRow& row, std::string_view column) { return html_escape(row.text(column)); }
 
-std::string whole(const ListingRow& row, std::string_view column) {
-  return std::to_string(row.truncated(column));
-}
+std::string whole(const ListingRow& row, std::string_view column) { return std::to_string(row.truncated(column)); }
 
 // An anchor that opens its address in a new tab.
 std::string link(const std::string& address, std::string_view anchor_html) {
@@ -27,8 +25,8 @@ std::string link(const std::string& address, std::string_view anchor_html) {
 std::string listing_address(const ListingRow& row, const MapLinks& links) {
   const std::string link_text = row.text(col::listing_link);
   const std::string article = link_text.substr(table::prefix_bytes(link_text, 1));
-  return links.listings_portal + "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" +
-         http::percent_encode(article);
+  return links.listings_portal +
+         "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" + http::percent_encode(article);
 }
 
 std::string map_search_link(const ListingRow& row, const MapLinks& links) {
@@ -38,8 +36,7 @@ std::string map_search_link(const ListingRow& row, const MapLinks& links) {
 
 std::string register_link(const ListingRow& row, const MapLinks& links) {
   return link(links.building_register + "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" +
-                  http::percent_encode(row.text(col::building_code)) +
-                  "&searchPnu=1168010600008890033&searchType=B",
+                  http::percent_encode(row.text(col::building_code)) + "&searchPnu=1168010600008890033&searchType=B",
               "건축물대장");
 }
 
@@ -72,10 +69,10 @@ std::string completion_year(const ListingRow& row) {
 }  // namespace
 
 std::string search_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text) {
-  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) +
-         "평<br/>" + costs(row, whole(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" +
-         "자주식" + whole(row, col::self_park_spaces) + "대 / 기계식" + whole(row, col::mechanical_spaces) + "대" +
-         "<br/>" + map_search_link(row, links) + "<br/>" + register_link(row, links) + "</div>";
+  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) + "평<br/>" +
+         costs(row, whole(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" + "자주식" +
+         whole(row, col::self_park_spaces) + "대 / 기계식" + whole(row, col::mechanical_spaces) + "대" + "<br/>" +
+         map_search_link(row, links) + "<br/>" + register_link(row, links) + "</div>";
 }
 
 std::string search_tooltip(const ListingRow& row) {
@@ -85,8 +82,8 @@ std::string search_tooltip(const ListingRow& row) {
 }
 
 std::string listing_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text) {
-  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) +
-         "평<br/>" + costs(row, shown(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" +
+  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) + "평<br/>" +
+         costs(row, shown(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" +
          map_search_link(row, links) + "<br/>" + register_link(row, links) + "</div>";
 }
 

@@ -21,8 +21,8 @@ void fill(table::Table& rows, std::string_view name, const table::Value& value) 
 
 // The rows of each address after its first; those are the ones that move.
 std::vector<size_t> later_rows_at_one_address(const table::Table& rows) {
-  const table::Column address = table::join_texts(
-      {&rows.column(ColumnName(col::location)), &rows.column(ColumnName(col::lot_number))}, " ");
+  const table::Column address =
+      table::join_texts({&rows.column(ColumnName(col::location)), &rows.column(ColumnName(col::lot_number))}, " ");
   const std::vector<table::Group> groups =
       table::group_by(table::Table({{ColumnName("address"), address}}), {ColumnName("address")});
   std::vector<size_t> later;

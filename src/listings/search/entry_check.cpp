@@ -13,9 +13,7 @@ bool reads_as_real_number(std::string_view text) {
 
 }  // namespace
 
-bool number_entry_accepts(std::string_view text) {
-  return text.empty() || text == "-" || reads_as_real_number(text);
-}
+bool number_entry_accepts(std::string_view text) { return text.empty() || text == "-" || reads_as_real_number(text); }
 
 std::string number_entry_warning(std::string_view widget_name) {
   if (widget_name == "e_floor_min" || widget_name == "e_floor_max") {

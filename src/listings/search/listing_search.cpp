@@ -32,8 +32,7 @@ std::optional<table::Table> rows_for_search_map(const ListingTables& tables, con
 
 table::Table rows_for_condition_search(const ListingTables& tables, const SearchRanges& ranges,
                                        const StreetSelection& street, const FloorTypeSelection& floor_types) {
-  return add_parking_counts(search_rows(tables, ranges, street_pattern(street), floor_type_set(floor_types)),
-                            tables);
+  return add_parking_counts(search_rows(tables, ranges, street_pattern(street), floor_type_set(floor_types)), tables);
 }
 
 }  // namespace parvela::listings

@@ -16,7 +16,6 @@ using table::Condition;
 using table::NumberView;
 using table::Table;
 
-
 double bound_or(const std::string& entry, double default_value) {
   return entry.empty() ? default_value : static_cast<double>(read_whole_bound(entry));
 }
@@ -59,9 +58,9 @@ Condition range_condition(const Table& data_base, const SearchRanges& ranges) {
   return Condition::where(data_base.row_count(), [&](size_t r) {
     const double monthly = rent[r] + fee[r];
     const double noc = monthly / (area[r] / kSquareMetresPerPyeong);
-    return monthly >= ranges.fee_min && monthly <= ranges.fee_max && area[r] >= area_min &&
-           area[r] <= area_max && floor[r] >= ranges.floor_min && floor[r] <= ranges.floor_max &&
-           noc >= ranges.noc_min && noc <= ranges.noc_max;
+    return monthly >= ranges.fee_min && monthly <= ranges.fee_max && area[r] >= area_min && area[r] <= area_max &&
+           floor[r] >= ranges.floor_min && floor[r] <= ranges.floor_max && noc >= ranges.noc_min &&
+           noc <= ranges.noc_max;
   });
 }
 
@@ -79,8 +78,7 @@ std::vector<std::string> floor_type_set(const FloorTypeSelection& selection) {
     if (selection.multi) return {std::string(floor_class::multi)};
     return {std::string(floor_class::whole_building)};
   }
-  return {std::string(floor_class::single), std::string(floor_class::multi),
-          std::string(floor_class::whole_building)};
+  return {std::string(floor_class::single), std::string(floor_class::multi), std::string(floor_class::whole_building)};
 }
 
 Condition full_condition(const Table& data_base, const SearchRanges& ranges, const std::string& street_pattern,

@@ -18,7 +18,6 @@ namespace {
 using table::ColumnName;
 using table::Table;
 
-
 // The listing columns the search rows keep, and any the estimates share
 // with the listings, since the join matches on every shared name.
 std::vector<ColumnName> carried_columns(const Table& data_base, const Table& estimates) {

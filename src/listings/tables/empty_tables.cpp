@@ -58,17 +58,15 @@ Table empty_contracts() {
 }
 
 Table empty_main_table() {
-  return empty_table({{col::location, Kind::text},        {col::lot_number, Kind::text},
-                      {col::road_address, Kind::text},    {col::floor, Kind::integer},
-                      {col::total_floors, Kind::real},    {col::exclusive_area, Kind::real},
-                      {col::contract_area, Kind::real},   {col::footprint, Kind::real},
-                      {col::deposit, Kind::real},         {col::rent, Kind::real},
-                      {col::maintenance_fee, Kind::real}, {col::listing_link, Kind::text},
-                      {col::approval_date, Kind::text},   {col::latitude, Kind::real},
-                      {col::longitude, Kind::real},       {col::building_code, Kind::text},
-                      {col::station, Kind::text},         {col::station_distance, Kind::real},
-                      {col::brokerage, Kind::text},       {col::exclusive_ratio, Kind::real},
-                      {col::floor_span_index, Kind::real}, {col::floor_type, Kind::text}});
+  return empty_table(
+      {{col::location, Kind::text},      {col::lot_number, Kind::text},      {col::road_address, Kind::text},
+       {col::floor, Kind::integer},      {col::total_floors, Kind::real},    {col::exclusive_area, Kind::real},
+       {col::contract_area, Kind::real}, {col::footprint, Kind::real},       {col::deposit, Kind::real},
+       {col::rent, Kind::real},          {col::maintenance_fee, Kind::real}, {col::listing_link, Kind::text},
+       {col::approval_date, Kind::text}, {col::latitude, Kind::real},        {col::longitude, Kind::real},
+       {col::building_code, Kind::text}, {col::station, Kind::text},         {col::station_distance, Kind::real},
+       {col::brokerage, Kind::text},     {col::exclusive_ratio, Kind::real}, {col::floor_span_index, Kind::real},
+       {col::floor_type, Kind::text}});
 }
 
 }  // namespace parvela::listings

@@ -13,8 +13,8 @@ using table::Table;
 // The sum of two count columns; a sum with a missing addend is missing and
 // then shows as 0.
 table::Column spaces(const Table& joined, std::string_view indoor, std::string_view outdoor) {
-  const table::Column sum = table::arithmetic(joined.column(ColumnName(indoor)), table::Arithmetic::plus,
-                                              joined.column(ColumnName(outdoor)));
+  const table::Column sum =
+      table::arithmetic(joined.column(ColumnName(indoor)), table::Arithmetic::plus, joined.column(ColumnName(outdoor)));
   return table::fill_missing(sum, table::Value(0));
 }
 

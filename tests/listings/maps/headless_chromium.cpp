@@ -42,10 +42,16 @@ nlohmann::json show_in_chromium(const std::filesystem::path& chromium, const std
   parvela::testing::write_file(folder.path() / "page.html", page);
   std::filesystem::copy_file(PARVELA_MAP_HARNESS, folder.path() / "harness.html");
 
-  QStringList arguments = {"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  QStringList arguments = {"--headless",
+                           "--disable-gpu",
+                           "--disable-quic",
+                           "--no-first-run",
+                           "--disable-background-networking",
+                           "--disable-component-update",
+                           "--disable-sync",
                            "--user-data-dir=" + qt_path(folder.path() / "profile"),
-                           "--allow-file-access-from-files", "--dump-dom"};
+                           "--allow-file-access-from-files",
+                           "--dump-dom"};
   if (mode == HarnessMode::check) arguments << "--virtual-time-budget=20000";
   if (running_as_root()) arguments << "--no-sandbox";
   const char* mode_name = mode == HarnessMode::check ? "check" : "timing";

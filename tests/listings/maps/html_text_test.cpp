@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "listings/maps/html_text.h"
 #include "http/percent_encoding.h"
+#include "listings/maps/html_text.h"
 
 namespace parvela::listings::maps {
 namespace {

@@ -32,8 +32,8 @@ TEST(MapPopups, SearchPopupAndTooltipPieceByPiece) {
   const ListingRow row(columns, 0);
   EXPECT_EQ(search_popup(row, links, "10.4"),
             std::string(opening) + listing_href + "역삼동 123-4 3층</a><br/>전용 33평<br/>" +
-                "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>NOC 10.4<br/>자주식4대 / 기계식12대" +
-                "<br/>" + map_link + "<br/>" + register_link + "</div>");
+                "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>NOC 10.4<br/>자주식4대 / 기계식12대" + "<br/>" +
+                map_link + "<br/>" + register_link + "</div>");
   // The tooltip shows the area as given, the popup truncates it.
   EXPECT_EQ(search_tooltip(row), std::string(opening) + "역삼동 123-4 3층<br/>전용 33.7평<br/>" +
                                      "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>준공연도 2010" +
@@ -65,10 +65,10 @@ TEST(MapPopups, ShortTextsAndTheYearOfCompletion) {
 
 TEST(MapPopups, ListingTextsStayText) {
   const table::Table hostile = rows({with(listing(), {{col::location, "<script>alert(1)</script>"},
-                                                     {col::lot_number, "1'><img src=x onerror=alert(2)>"},
-                                                     {col::deposit, "<!--"},
-                                                     {col::listing_link, "xy' onclick='alert(3)"},
-                                                     {col::building_code, "1&searchType=X#"}})});
+                                                      {col::lot_number, "1'><img src=x onerror=alert(2)>"},
+                                                      {col::deposit, "<!--"},
+                                                      {col::listing_link, "xy' onclick='alert(3)"},
+                                                      {col::building_code, "1&searchType=X#"}})});
   const ListingColumns columns(hostile);
   const ListingRow row(columns, 0);
   const std::string popup = search_popup(row, links, "1.0");

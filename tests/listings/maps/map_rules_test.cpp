@@ -44,12 +44,12 @@ TEST(RentScale, BoundariesAndHouseBrokerages) {
     std::string_view brokerage;
     std::string_view colour;
   };
-  for (const Case& c : {Case{5000, "", "#006400"}, Case{4999, "", "#228B22"}, Case{2500, "", "#228B22"},
-                        Case{2499, "", "#32CD32"}, Case{1000, "", "#32CD32"}, Case{999, "", "#3CB371"},
-                        Case{500, "", "#3CB371"}, Case{499, "", "#90EE90"}, Case{0, "", "#90EE90"},
-                        Case{100, "(주)Korvane부동산중개법인", "red"}, Case{9000, "(주)Meltris부동산중개법인", "red"},
-                        Case{100, "(주)Korvane부동산중개법인 강남지점", "#90EE90"},
-                        Case{9000, " (주)Meltris부동산중개법인", "#006400"}}) {
+  for (const Case& c :
+       {Case{5000, "", "#006400"}, Case{4999, "", "#228B22"}, Case{2500, "", "#228B22"}, Case{2499, "", "#32CD32"},
+        Case{1000, "", "#32CD32"}, Case{999, "", "#3CB371"}, Case{500, "", "#3CB371"}, Case{499, "", "#90EE90"},
+        Case{0, "", "#90EE90"}, Case{100, "(주)Korvane부동산중개법인", "red"},
+        Case{9000, "(주)Meltris부동산중개법인", "red"}, Case{100, "(주)Korvane부동산중개법인 강남지점", "#90EE90"},
+        Case{9000, " (주)Meltris부동산중개법인", "#006400"}}) {
     EXPECT_EQ(rent_colour(c.rent, c.brokerage), c.colour) << c.rent << " " << c.brokerage;
   }
 }

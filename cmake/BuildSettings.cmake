@@ -26,6 +26,8 @@ set(PARVELA_BUILDING_REGISTER "https://www.eais.go.kr"
     CACHE STRING "Base address of the building-register viewer linked from the map popups")
 set(PARVELA_MAP_TILES "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
     CACHE STRING "Tile address template of the map pages' base map")
+set(PARVELA_MAP_ATTRIBUTION "© <a href=\"https://www.openstreetmap.org/copyright\">OpenStreetMap</a> contributors"
+    CACHE STRING "Credit of the tile service (HTML), shown on every map page")
 
 set(PARVELA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in"

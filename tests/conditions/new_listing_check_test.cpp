@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "conditions/condition_fixture.h"
@@ -133,8 +134,16 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
   maps::MapPages pages(ui, maps::testing::test_settings(home), map_console);
   const std::string page = pages.update_map_page(map_rows.at(0)).html;
   EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
-  for (const char* shown_text : {"articleNo=7701", "articleNo=3101", "1168010100", "000000000000", "대치동 3-1 -1"})
-    EXPECT_NE(page.find(shown_text), std::string::npos) << shown_text;
+  const nlohmann::json data = maps::testing::page_data(page);
+  std::vector<std::string> shown;
+  for (size_t m = 0; m < data["columns"]["lat"].size(); ++m) {
+    const nlohmann::json texts = maps::testing::marker_texts(data, m);
+    shown.push_back(texts["article"].get<std::string>() + " " + texts["building_code"].get<std::string>() + " " +
+                    texts["location"].get<std::string>() + " " + texts["lot"].get<std::string>() + " " +
+                    texts["floor"].get<std::string>());
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"3101 000000000000 대치동 3-1 -1", "7701 1168010100 삼성동 77 5"}));
 }
 
 TEST_F(NewListingCheckTest, TheRewriteKeepsTheStoredRowsFirstThenAddsTheCurrentOnes) {

@@ -61,8 +61,9 @@ MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   context.tables = sample().tables();
   context.s3 = &store;
   context.company = "데모부동산";
-  context.maps = {{"https://portal.test", "https://map.test", "https://register.test"},
-                  "https://tiles.test/{z}/{x}/{y}.png",
+  context.maps = {{{"https://portal.test", "https://map.test", "https://register.test"},
+                   "https://tiles.test/{z}/{x}/{y}.png",
+                   "© tiles.test"},
                   home,
                   "12.21"};
   return context;

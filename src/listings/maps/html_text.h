@@ -1,7 +1,6 @@
 // Putting listing texts into a map page without letting them become markup
 // or script: escaping for HTML text and attributes, and JSON that is safe
-// inside a <script> element. The parts of a link address are percent-encoded
-// (http::percent_encode).
+// inside a <script> element.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "listings/maps/map_pages.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "listings/maps/listing_row.h"
 #include "listings/maps/map_error.h"
 #include "listings/maps/map_page.h"
+#include "listings/maps/map_popups.h"
 #include "listings/maps/map_rules.h"
 #include "listings/maps/search_map_rows.h"
 #include "listings/tables/columns.h"
@@ -57,13 +59,17 @@ double row_noc(const ListingRow& row) {
   return noc(row.number(col::rent), row.number(col::maintenance_fee), row.number(col::exclusive_area));
 }
 
-MapMarker marker_at(const ListingRow& row, std::string popup, std::string tooltip) {
-  MapMarker marker;
-  marker.popup = std::move(popup);
-  marker.tooltip = std::move(tooltip);
+// The marker's position, read after its popup's and tooltip's texts.
+MapMarker placed(MapMarker marker, const ListingRow& row) {
   marker.latitude = row.real(col::latitude);
   marker.longitude = row.real(col::longitude);
   return marker;
+}
+
+void set_badge(MapMarker& marker, std::string number, std::string_view text_colour, std::string_view background) {
+  marker[Piece::badge_number] = std::move(number);
+  marker[Piece::text_colour] = text_colour;
+  marker[Piece::background] = background;
 }
 
 struct DrawnMarkers {
@@ -79,6 +85,7 @@ DrawnMarkers draw_markers(const table::Table& rows, const DiagnosticColumns& dia
                           Draw draw) {
   const ListingColumns columns(rows);
   DrawnMarkers drawn;
+  drawn.markers.reserve(rows.row_count());
   for (size_t r = 0; r < rows.row_count(); ++r) {
     const ListingRow row(columns, r);
     const double row_value = row_noc(row);
@@ -92,8 +99,9 @@ DrawnMarkers draw_markers(const table::Table& rows, const DiagnosticColumns& dia
   return drawn;
 }
 
-MapPage page_of(const PageLayout& layout, DrawnMarkers drawn, table::Table rows, std::string_view tiles) {
-  return {map_page_html(layout, drawn.markers, tiles), std::move(rows), std::move(drawn.rows)};
+MapPage page_of(const PageLayout& layout, const PageHead& head, const MapSources& sources, DrawnMarkers drawn,
+                table::Table rows) {
+  return {map_page_html(layout, head, sources, drawn.markers), std::move(rows), std::move(drawn.rows)};
 }
 
 table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
@@ -108,9 +116,10 @@ table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
 }  // namespace
 
 MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today) {
-  return {{std::string(build_settings::listings_portal), std::string(build_settings::map_service),
-           std::string(build_settings::building_register)},
-          std::string(build_settings::map_tiles),
+  return {{{std::string(build_settings::listings_portal), std::string(build_settings::map_service),
+            std::string(build_settings::building_register)},
+           std::string(build_settings::map_tiles),
+           std::string(build_settings::map_attribution)},
           std::move(home_folder),
           std::move(today)};
 }
@@ -118,50 +127,63 @@ MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string
 MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
     : ui_(ui), settings_(std::move(settings)), console_(console) {}
 
-MapPage MapPages::search_map_page(table::Table rows) {
+PageHead MapPages::dated(PageHead head, std::string_view title) const {
+  if (head.title.empty()) head.title = title;
+  const std::tm day = platform::local_time(ui_.now());
+  char date[16];
+  std::strftime(date, sizeof date, "%Y.%m.%d", &day);
+  head.date = date;
+  return head;
+}
+
+MapPage MapPages::search_map_page(table::Table rows, PageHead head) {
   const table::DateTime now = local_date_time(ui_.now());
   table::Table prepared = rows;
   prepare_search_rows(prepared, now, process_random());
   auto drawn = draw_markers(prepared, search_diagnostics, console_, [&](const ListingRow& row, double noc) {
-    MapMarker marker = marker_at(row, search_popup(row, settings_.links, noc_text(noc)), search_tooltip(row));
+    MapMarker marker = placed(search_marker_texts(row, noc_text(noc)), row);
     const bool estimated = !row.cell(col::estimated_contract).is_missing();
-    marker.badge = {noc_text(noc), std::string(recent_listing_colour(row.date_time(col::first_upload), now)),
-                    std::string(estimated ? "red" : noc_colour(noc)), 30, std::string(small_number_style)};
+    set_badge(marker, noc_text(noc), recent_listing_colour(row.date_time(col::first_upload), now),
+              estimated ? "red" : noc_colour(noc));
     return marker;
   });
-  return page_of({.clustered = true, .min_zoom = 14}, std::move(drawn), std::move(rows), settings_.tiles);
+  const PageLayout layout{true, 14, PopupKind::search, 30, std::string(small_number_style)};
+  return page_of(layout, dated(std::move(head), "검색결과"), settings_.sources, std::move(drawn), std::move(rows));
 }
 
-MapPage MapPages::new_listings_map_page(const table::Table& rows) {
+MapPage MapPages::new_listings_map_page(const table::Table& rows, PageHead head) {
   auto drawn = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
-    MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
+    MapMarker marker = placed(listing_marker_texts(row, noc_text(noc)), row);
     const int64_t rent = row.truncated(col::rent);
     const table::Cell brokerage = row.cell(col::brokerage);
     const std::string_view brokerage_name = brokerage.kind() == table::CellKind::text ? brokerage.text() : "";
-    marker.badge = {std::to_string(row.truncated(col::exclusive_area)), "white",
-                    std::string(rent_colour(rent, brokerage_name)), 35, std::string(large_number_style)};
+    set_badge(marker, std::to_string(row.truncated(col::exclusive_area)), "white", rent_colour(rent, brokerage_name));
     return marker;
   });
-  return page_of({}, std::move(drawn), rows, settings_.tiles);
+  const PageLayout layout{false, std::nullopt, PopupKind::listing, 35, std::string(large_number_style)};
+  return page_of(layout, dated(std::move(head), "신규매물"), settings_.sources, std::move(drawn), rows);
 }
 
-MapPage MapPages::update_map_page(const table::Table& rows) {
+MapPage MapPages::update_map_page(const table::Table& rows, PageHead head) {
   auto drawn = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
-    MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
-    marker.badge = {noc_text(noc), "white", std::string(noc_colour(noc)), 30, std::string(small_number_style)};
+    MapMarker marker = placed(listing_marker_texts(row, noc_text(noc)), row);
+    set_badge(marker, noc_text(noc), "white", noc_colour(noc));
     return marker;
   });
-  return page_of({}, std::move(drawn), rows, settings_.tiles);
+  const PageLayout layout{false, std::nullopt, PopupKind::listing, 30, std::string(small_number_style)};
+  return page_of(layout, dated(std::move(head), "조건 신규매물"), settings_.sources, std::move(drawn), rows);
 }
 
-void MapPages::make_map(table::Table rows) { show_map_page(search_map_page(std::move(rows)), "검색결과.html", 6s); }
-
-void MapPages::make_new_listings_map(const table::Table& rows) {
-  show_map_page(new_listings_map_page(rows), "신규매물.html", 3500ms);
+void MapPages::make_map(table::Table rows, PageHead head) {
+  show_map_page(search_map_page(std::move(rows), std::move(head)), "검색결과.html", 6s);
 }
 
-void MapPages::make_update_map(const table::Table& rows, const std::string& et_name) {
-  show_map_page(update_map_page(rows), et_name + settings_.today + "UPDATE.html", 3500ms);
+void MapPages::make_new_listings_map(const table::Table& rows, PageHead head) {
+  show_map_page(new_listings_map_page(rows, std::move(head)), "신규매물.html", 3500ms);
+}
+
+void MapPages::make_update_map(const table::Table& rows, const std::string& et_name, PageHead head) {
+  show_map_page(update_map_page(rows, std::move(head)), et_name + settings_.today + "UPDATE.html", 3500ms);
 }
 
 void MapPages::show_map_page(const MapPage& page, const std::string& file_name, std::chrono::milliseconds wait) {

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "http/percent_encoding.h"
-#include "listings/maps/html_text.h"
 #include "listings/tables/columns.h"
 #include "table/text_form.h"
 #include "table/text_utf8.h"
@@ -11,47 +9,11 @@
 namespace parvela::listings::maps {
 namespace {
 
-constexpr std::string_view opening = "<div style=\"white-space: nowrap;\">";
-
-std::string shown(const ListingRow& row, std::string_view column) { return html_escape(row.text(column)); }
-
 std::string whole(const ListingRow& row, std::string_view column) { return std::to_string(row.truncated(column)); }
 
-// An anchor that opens its address in a new tab.
-std::string link(const std::string& address, std::string_view anchor_html) {
-  return "<a href='" + html_escape(address) + "' target='_blank'>" + std::string(anchor_html) + "</a>";
-}
-
-std::string listing_address(const ListingRow& row, const MapLinks& links) {
+std::string article(const ListingRow& row) {
   const std::string link_text = row.text(col::listing_link);
-  const std::string article = link_text.substr(table::prefix_bytes(link_text, 1));
-  return links.listings_portal +
-         "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" + http::percent_encode(article);
-}
-
-std::string map_search_link(const ListingRow& row, const MapLinks& links) {
-  const std::string place = row.text(col::location) + " " + row.text(col::lot_number);
-  return link(links.map_service + "/v5/search/" + http::percent_encode(place), "네이버지도");
-}
-
-std::string register_link(const ListingRow& row, const MapLinks& links) {
-  return link(links.building_register + "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" +
-                  http::percent_encode(row.text(col::building_code)) + "&searchPnu=1168010600008890033&searchType=B",
-              "건축물대장");
-}
-
-std::string address_and_floor(const ListingRow& row) {
-  return shown(row, col::location) + " " + shown(row, col::lot_number) + " " + shown(row, col::floor);
-}
-
-// The popup's first line, a link to the listing.
-std::string listing_heading(const ListingRow& row, const MapLinks& links) {
-  return link(listing_address(row, links), address_and_floor(row) + "층") + "<br/>";
-}
-
-std::string costs(const ListingRow& row, const std::string& fee) {
-  return "보증금 " + shown(row, col::deposit) + "만원 / 월세 " + shown(row, col::rent) + "만원 / 관리비 " + fee +
-         "만원<br/>";
+  return link_text.substr(table::prefix_bytes(link_text, 1));
 }
 
 std::string upload_day(table::DateTime upload) {
@@ -63,33 +25,44 @@ std::string upload_day(table::DateTime upload) {
 
 std::string completion_year(const ListingRow& row) {
   const std::string approval = table::cell_text(row.cell(col::approval_date));
-  return html_escape(approval.substr(0, table::prefix_bytes(approval, 4)));
+  return approval.substr(0, table::prefix_bytes(approval, 4));
+}
+
+// The popup's first line (the listing link with the place and floor), its
+// area line and its costs but the fee, in the order the popup shows them.
+MapMarker popup_head(const ListingRow& row) {
+  MapMarker marker;
+  marker[Piece::article] = article(row);
+  marker[Piece::location] = row.text(col::location);
+  marker[Piece::lot] = row.text(col::lot_number);
+  marker[Piece::floor] = row.text(col::floor);
+  marker[Piece::area] = whole(row, col::exclusive_area);
+  marker[Piece::deposit] = row.text(col::deposit);
+  marker[Piece::rent] = row.text(col::rent);
+  return marker;
 }
 
 }  // namespace
 
-std::string search_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text) {
-  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) + "평<br/>" +
-         costs(row, whole(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" + "자주식" +
-         whole(row, col::self_park_spaces) + "대 / 기계식" + whole(row, col::mechanical_spaces) + "대" + "<br/>" +
-         map_search_link(row, links) + "<br/>" + register_link(row, links) + "</div>";
+MapMarker search_marker_texts(const ListingRow& row, const std::string& noc_text) {
+  MapMarker marker = popup_head(row);
+  marker[Piece::fee] = whole(row, col::maintenance_fee);
+  marker[Piece::noc] = noc_text;
+  marker[Piece::self_parking] = whole(row, col::self_park_spaces);
+  marker[Piece::mechanical_parking] = whole(row, col::mechanical_spaces);
+  marker[Piece::building_code] = row.text(col::building_code);
+  marker[Piece::area_shown] = row.text(col::exclusive_area);
+  marker[Piece::completion_year] = completion_year(row);
+  marker[Piece::upload_day] = upload_day(row.date_time(col::first_upload));
+  return marker;
 }
 
-std::string search_tooltip(const ListingRow& row) {
-  return std::string(opening) + address_and_floor(row) + "층<br/>" + "전용 " + shown(row, col::exclusive_area) +
-         "평<br/>" + costs(row, whole(row, col::maintenance_fee)) + "준공연도 " + completion_year(row) +
-         "<br/>최초 광고등록일: " + upload_day(row.date_time(col::first_upload)) + "</div>";
-}
-
-std::string listing_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text) {
-  return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) + "평<br/>" +
-         costs(row, shown(row, col::maintenance_fee)) + "NOC " + html_escape(noc_text) + "<br/>" +
-         map_search_link(row, links) + "<br/>" + register_link(row, links) + "</div>";
-}
-
-std::string listing_tooltip(const ListingRow& row) {
-  return std::string(opening) + address_and_floor(row) + "층<br/>" + "전용 " + whole(row, col::exclusive_area) +
-         "평<br/>" + costs(row, shown(row, col::maintenance_fee)) + "</div>";
+MapMarker listing_marker_texts(const ListingRow& row, const std::string& noc_text) {
+  MapMarker marker = popup_head(row);
+  marker[Piece::fee] = row.text(col::maintenance_fee);
+  marker[Piece::noc] = noc_text;
+  marker[Piece::building_code] = row.text(col::building_code);
+  return marker;
 }
 
 }  // namespace parvela::listings::maps

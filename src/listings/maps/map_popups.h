@@ -1,29 +1,23 @@
-// The popup and tooltip of a marker, as HTML. The markup around the values
-// is fixed; every value is HTML-escaped and every value in a link address
-// percent-encoded, so no listing text becomes markup. A value that cannot
-// be shown raises MapError (see ListingRow).
+// The texts of a marker's popup, tooltip and list line, read from its row
+// as the page shows them (the page joins them into the popup and tooltip of
+// its map). They are read in the order the popup and then the tooltip show
+// them, so the first value that cannot be shown is the one a skipped row
+// reports; such a value raises MapError (see ListingRow).
 #pragma once
 
 #include <string>
 
 #include "listings/maps/listing_row.h"
+#include "listings/maps/map_page.h"
 
 namespace parvela::listings::maps {
 
-// Base addresses (scheme and host) of the services the popups link to.
-struct MapLinks {
-  std::string listings_portal;
-  std::string map_service;
-  std::string building_register;
-};
+// Search map: the listing with its parking counts; the tooltip adds the area
+// as given, the year of completion and the first upload date.
+MapMarker search_marker_texts(const ListingRow& row, const std::string& noc_text);
 
-// Search map: the listing with its parking counts; the tooltip adds the year
-// of completion and the first upload date.
-std::string search_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text);
-std::string search_tooltip(const ListingRow& row);
-
-// New-listings and condition-update maps: the listing alone.
-std::string listing_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text);
-std::string listing_tooltip(const ListingRow& row);
+// New-listings and condition-update maps: the listing alone, its
+// maintenance fee as given.
+MapMarker listing_marker_texts(const ListingRow& row, const std::string& noc_text);
 
 }  // namespace parvela::listings::maps

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "listing_records.h"
+#include "listings/maps/listing_row.h"
 #include "listings/maps/map_assets.h"
 #include "listings/maps/map_error.h"
 #include "listings/maps/map_page.h"
@@ -16,72 +19,56 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
-const MapLinks links = test_settings({}).links;
-
-constexpr std::string_view opening = "<div style=\"white-space: nowrap;\">";
-const std::string listing_href =
-    "<a href='https://portal.example/offices?ms=100,100,19&amp;a=SG:SMS:GM&amp;b=B2&amp;e=RETAIL&amp;"
-    "articleNo=2401234567' target='_blank'>";
-const std::string map_link =
-    "<a href='https://map.example/v5/search/%EC%97%AD%EC%82%BC%EB%8F%99%20123-4' target='_blank'>네이버지도</a>";
-const std::string register_link =
-    "<a href='https://register.example/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=11680-100012345&amp;"
-    "searchPnu=1168010600008890033&amp;searchType=B' target='_blank'>건축물대장</a>";
-
-TEST(MapPopups, SearchPopupAndTooltipPieceByPiece) {
-  const table::Table one = rows({listing()});
-  const ListingColumns columns(one);
-  const ListingRow row(columns, 0);
-  EXPECT_EQ(search_popup(row, links, "10.4"),
-            std::string(opening) + listing_href + "역삼동 123-4 3층</a><br/>전용 33평<br/>" +
-                "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>NOC 10.4<br/>자주식4대 / 기계식12대" + "<br/>" +
-                map_link + "<br/>" + register_link + "</div>");
-  // The tooltip shows the area as given, the popup truncates it.
-  EXPECT_EQ(search_tooltip(row), std::string(opening) + "역삼동 123-4 3층<br/>전용 33.7평<br/>" +
-                                     "보증금 5000만원 / 월세 300만원 / 관리비 50만원<br/>준공연도 2010" +
-                                     "<br/>최초 광고등록일: 26.11.02</div>");
+MapMarker search_texts(const table::Table& rows) {
+  const ListingColumns columns(rows);
+  return search_marker_texts(ListingRow(columns, 0), "10.4");
 }
 
-TEST(MapPopups, ListingPopupAndTooltipOfTheOtherMaps) {
-  const table::Table one = rows({listing()});
-  const ListingColumns columns(one);
-  const ListingRow row(columns, 0);
-  EXPECT_EQ(listing_popup(row, links, "10.4"),
-            std::string(opening) + listing_href + "역삼동 123-4 3층</a><br/>전용 33평<br/>" +
-                "보증금 5000만원 / 월세 300만원 / 관리비 50.0만원<br/>NOC 10.4<br/>" + map_link + "<br/>" +
-                register_link + "</div>");
-  EXPECT_EQ(listing_tooltip(row), std::string(opening) + "역삼동 123-4 3층<br/>전용 33평<br/>" +
-                                      "보증금 5000만원 / 월세 300만원 / 관리비 50.0만원<br/></div>");
+MapMarker listing_texts(const table::Table& rows) {
+  const ListingColumns columns(rows);
+  return listing_marker_texts(ListingRow(columns, 0), "10.4");
 }
 
-TEST(MapPopups, ShortTextsAndTheYearOfCompletion) {
-  const table::Table short_texts = rows({with(listing(), {{col::listing_link, "a"}, {col::approval_date, "199"}})});
-  const ListingColumns columns(short_texts);
-  const ListingRow row(columns, 0);
-  EXPECT_NE(listing_popup(row, links, "1.0").find("articleNo=' target='_blank'>"), std::string::npos);
-  EXPECT_NE(search_tooltip(row).find("준공연도 199<br/>"), std::string::npos);
-  const table::Table any_value = rows({with(listing(), {{col::approval_date, int64_t{20100501}}})});
-  const ListingColumns any_value_columns(any_value);
-  EXPECT_NE(search_tooltip(ListingRow(any_value_columns, 0)).find("준공연도 2010<br/>"), std::string::npos);
+// The page builds each popup and tooltip from these texts (the browser
+// tests hold the whole popups); here each text is read as the page shows it.
+TEST(MarkerTexts, SearchMapPiecesAsThePageShowsThem) {
+  const MapMarker texts = search_texts(rows({listing()}));
+  const std::vector<std::pair<Piece, std::string>> expected = {
+      {Piece::article, "2401234567"},
+      {Piece::location, "역삼동"},
+      {Piece::lot, "123-4"},
+      {Piece::floor, "3"},
+      {Piece::area, "33"},          // the popup truncates the area
+      {Piece::area_shown, "33.7"},  // the tooltip shows it as given
+      {Piece::deposit, "5000"},
+      {Piece::rent, "300"},
+      {Piece::fee, "50"},
+      {Piece::noc, "10.4"},
+      {Piece::self_parking, "4"},
+      {Piece::mechanical_parking, "12"},
+      {Piece::building_code, "11680-100012345"},
+      {Piece::completion_year, "2010"},
+      {Piece::upload_day, "26.11.02"}};
+  for (const auto& [piece, text] : expected) EXPECT_EQ(texts[piece], text) << static_cast<int>(piece);
 }
 
-TEST(MapPopups, ListingTextsStayText) {
-  const table::Table hostile = rows({with(listing(), {{col::location, "<script>alert(1)</script>"},
-                                                      {col::lot_number, "1'><img src=x onerror=alert(2)>"},
-                                                      {col::deposit, "<!--"},
-                                                      {col::listing_link, "xy' onclick='alert(3)"},
-                                                      {col::building_code, "1&searchType=X#"}})});
-  const ListingColumns columns(hostile);
-  const ListingRow row(columns, 0);
-  const std::string popup = search_popup(row, links, "1.0");
-  EXPECT_EQ(popup.find("<script"), std::string::npos);
-  EXPECT_EQ(popup.find("<img"), std::string::npos);
-  EXPECT_EQ(popup.find("<!--"), std::string::npos);
-  EXPECT_NE(popup.find("&lt;script&gt;alert(1)&lt;/script&gt; 1&#39;&gt;&lt;img src=x onerror=alert(2)&gt; 3층"),
-            std::string::npos);
-  EXPECT_NE(popup.find("articleNo=y%27%20onclick%3D%27alert%283%29' target"), std::string::npos);
-  EXPECT_NE(popup.find("bldrgstPk=1%26searchType%3DX%23&amp;searchPnu="), std::string::npos);
-  EXPECT_NE(popup.find("보증금 &lt;!--만원"), std::string::npos);
+TEST(MarkerTexts, ListingMapsShowTheFeeAsGivenAndNoSearchPieces) {
+  const MapMarker texts = listing_texts(rows({listing()}));
+  EXPECT_EQ(texts[Piece::fee], "50.0");
+  EXPECT_EQ(texts[Piece::area], "33");
+  EXPECT_EQ(texts[Piece::article], "2401234567");
+  for (Piece piece : {Piece::area_shown, Piece::self_parking, Piece::upload_day}) EXPECT_EQ(texts[piece], "");
+}
+
+TEST(MarkerTexts, ShortTextsAndTheYearOfCompletion) {
+  const MapMarker short_texts =
+      search_texts(rows({with(listing(), {{col::listing_link, "a"}, {col::approval_date, "199"}})}));
+  EXPECT_EQ(short_texts[Piece::article], "");
+  EXPECT_EQ(short_texts[Piece::completion_year], "199");
+  const MapMarker any_value = search_texts(rows({with(listing(), {{col::approval_date, int64_t{20100501}}})}));
+  EXPECT_EQ(any_value[Piece::completion_year], "2010");
+  const MapMarker multibyte = search_texts(rows({with(listing(), {{col::listing_link, "역2401"}})}));
+  EXPECT_EQ(multibyte[Piece::article], "2401");
 }
 
 TEST(SearchRows, ListingsAtOneAddressSpreadAroundTheFirst) {
@@ -138,7 +125,7 @@ TEST_F(MapPagesTest, EachBuilderWritesOpensWaitsAndDeletesEvenWithoutRows) {
     EXPECT_EQ(ui.waited, c.wait);
     EXPECT_EQ(ui.events, std::vector<std::string>{"open file " + platform::path_utf8(file)});
     EXPECT_FALSE(std::filesystem::exists(file)) << c.file_name;
-    EXPECT_EQ(only_page()["markers"].size(), 0u) << c.file_name;
+    EXPECT_EQ(only_page()["columns"]["lat"].size(), 0u) << c.file_name;
   }
   EXPECT_EQ(console.str(), "");
 }
@@ -158,33 +145,32 @@ TEST_F(MapPagesTest, SearchMapBadgesAndPreparedValues) {
       with(listing(), {{col::lot_number, "9"}, {col::rent, "1300"}}),
   }));
   const nlohmann::json page = only_page();
-  EXPECT_EQ(page["clustered"], true);
-  EXPECT_EQ(page["min_zoom"], 14);
-  EXPECT_EQ(page["zoom"], 15);
-  ASSERT_EQ(page["markers"].size(), 3u);
-  const nlohmann::json& estimated = page["markers"][0];
-  EXPECT_EQ(estimated["badge"], nlohmann::json({{"number", "39.9"},
-                                                {"text_colour", "green"},
-                                                {"background", "red"},
-                                                {"size", 30},
-                                                {"inner_style", "margin-top:6px;font-size:11px"}}));
-  EXPECT_NE(estimated["tooltip"].get<std::string>().find(std::string("최초 광고등록일: ") + today_text + "</div>"),
-            std::string::npos);
-  const nlohmann::json& prepared = page["markers"][1];
-  EXPECT_NE(prepared["tooltip"].get<std::string>().find("준공연도 로딩실패<br/>"), std::string::npos);
-  EXPECT_NE(prepared["popup"].get<std::string>().find("bldrgstPk=000000000000&amp;"), std::string::npos);
+  EXPECT_EQ(page["map"]["clustered"], true);
+  EXPECT_EQ(page["map"]["min_zoom"], 14);
+  EXPECT_EQ(page["map"]["zoom"], 15);
+  EXPECT_EQ(page["popups"], "search");
+  EXPECT_EQ(page["badge"], nlohmann::json({{"size", 30}, {"style", "margin-top:6px;font-size:11px"}}));
+  ASSERT_EQ(page["columns"]["lat"].size(), 3u);
+  const nlohmann::json estimated = marker_texts(page, 0);
+  EXPECT_EQ(estimated["number"], "39.9");
+  EXPECT_EQ(estimated["text_colour"], "green");
+  EXPECT_EQ(estimated["background"], "red");
+  EXPECT_EQ(estimated["upload_day"], today_text);
+  const nlohmann::json prepared = marker_texts(page, 1);
+  EXPECT_EQ(prepared["completion_year"], "로딩실패");
+  EXPECT_EQ(prepared["building_code"], "000000000000");
   // Uploaded more than two months before the scripted clock's now.
-  EXPECT_EQ(prepared["badge"]["text_colour"], "white");
-  EXPECT_EQ(prepared["badge"]["background"], "#ADD8E6");
-  EXPECT_EQ(page["markers"][2]["badge"]["background"], "#00008B");
-  EXPECT_EQ(page["markers"][2]["lat"], 37.5);
+  EXPECT_EQ(prepared["text_colour"], "white");
+  EXPECT_EQ(prepared["background"], "#ADD8E6");
+  EXPECT_EQ(marker_texts(page, 2)["background"], "#00008B");
+  EXPECT_EQ(marker_texts(page, 2)["lat"], 37.5);
   EXPECT_EQ(console.str(), "");
 }
 
 TEST_F(MapPagesTest, SearchMapSkipsARowThatCannotBeDrawnWithItsConsoleLines) {
   pages.make_map(rows({listing(), with(listing(), {{col::lot_number, "9-9"}, {col::listing_link, Value()}}),
                        with(listing(), {{col::lot_number, "10"}})}));
-  EXPECT_EQ(only_page()["markers"].size(), 2u);
+  EXPECT_EQ(only_page()["columns"]["lat"].size(), 2u);
   EXPECT_EQ(console.str(),
             "에러 메시지: 매물링크: nan is not a text to join into the page\n"
             "매물링크: nan is not a text to join into the page\n"
@@ -213,10 +199,60 @@ TEST_F(MapPagesTest, APageKnowsTheGivenRowOfEachMarker) {
   EXPECT_EQ(pages.update_map_page(given).listed_rows, (std::vector<size_t>{0, 2}));
 }
 
+// Every text reaches the page once, as data its script reads: a listing text
+// that looks like markup stays a text and cannot end the data's element.
+TEST_F(MapPagesTest, PageDataHoldsEachTextOnceAndMarkupAsText) {
+  const std::string hostile = "</script><script>alert(1)</script><!-- \u2028";
+  const MapPage page =
+      pages.search_map_page(rows({listing(), with(listing(), {{col::lot_number, "9"}, {col::deposit, hostile}})}));
+  const size_t from = page.html.find("<script id=\"page-data\"");
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = page.html.find("</script>", from);
+  const std::string element = page.html.substr(from, to - from);
+  EXPECT_EQ(element.find("<script", 1), std::string::npos);
+  EXPECT_EQ(element.find("<!--"), std::string::npos);
+
+  const nlohmann::json data = page_data(page.html);
+  EXPECT_EQ(marker_texts(data, 1)["deposit"], hostile);
+  EXPECT_EQ(marker_texts(data, 0)["deposit"], "5000");
+  const std::vector<std::string> texts = data["texts"];
+  EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
+  // Both markers name one dong, the same text.
+  EXPECT_EQ(data["columns"]["location"][0], data["columns"]["location"][1]);
+}
+
+TEST_F(MapPagesTest, APageSaysWhereItsRowsComeFromAndWhoseTilesItShows) {
+  ui.clock = std::chrono::system_clock::now();
+  const std::tm today = platform::local_time(ui.clock);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y.%m.%d", &today);
+  struct Case {
+    MapPage page;
+    nlohmann::json head;
+  };
+  const table::Table one = rows({listing()});
+  const std::vector<Case> cases = {
+      {pages.search_map_page(one), {{"title", "검색결과"}, {"bounds", ""}, {"date", date}, {"floor_sets", false}}},
+      {pages.search_map_page(one, {"연층조합", "목표 100평", "", true}),
+       {{"title", "연층조합"}, {"bounds", "목표 100평"}, {"date", date}, {"floor_sets", true}}},
+      {pages.new_listings_map_page(one),
+       {{"title", "신규매물"}, {"bounds", ""}, {"date", date}, {"floor_sets", false}}},
+      {pages.update_map_page(one, {"역삼 신규매물", "", "", false}),
+       {{"title", "역삼 신규매물"}, {"bounds", ""}, {"date", date}, {"floor_sets", false}}}};
+  for (const Case& c : cases) {
+    const nlohmann::json data = page_data(c.page.html);
+    EXPECT_EQ(data["head"], c.head);
+    EXPECT_EQ(data["map"]["tiles"], "http://127.0.0.1:9/{z}/{x}/{y}.png");
+    EXPECT_EQ(data["map"]["attribution"], "© <a href=\"https://tiles.example/credit\">Test tiles</a> contributors");
+    EXPECT_EQ(data["links"]["map_service"], "https://map.example");
+    EXPECT_NE(c.page.html.find("<title>" + c.head["title"].get<std::string>() + "</title>"), std::string::npos);
+  }
+}
+
 // A page links its assets; kept as one file it carries each of them inline
 // and links none.
 TEST(MapPage, SelfContainedPageCarriesEveryAssetItLinks) {
-  const std::string linked = map_page_html({.clustered = true}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  const std::string linked = map_page_html(PageLayout(), PageHead(), test_settings({}).sources, {});
   const std::string whole = self_contained(linked);
   ASSERT_FALSE(map_assets().empty());
   for (const MapAsset& asset : map_assets()) {
@@ -232,7 +268,7 @@ TEST_F(MapPagesTest, SearchMapNeedsWholeNumbersAndAPosition) {
   pages.make_map(rows({with(listing(), {{col::maintenance_fee, "nan"}}),
                        with(listing(), {{col::lot_number, "2"}, {col::self_park_spaces, Value()}}),
                        with(listing(), {{col::lot_number, "3"}, {col::latitude, Value()}})}));
-  EXPECT_EQ(only_page()["markers"].size(), 0u);
+  EXPECT_EQ(only_page()["columns"]["lat"].size(), 0u);
   const std::string lines = console.str();
   EXPECT_NE(lines.find("에러 메시지: 관리비: nan cannot be truncated to an integer\n"), std::string::npos);
   EXPECT_NE(lines.find("에러 메시지: 자주식주차: nan cannot be truncated to an integer\n"), std::string::npos);
@@ -246,16 +282,18 @@ TEST_F(MapPagesTest, NewListingsMapBadgeAndGuard) {
       with(listing(), {{col::rent, "nan"}}),
   }));
   const nlohmann::json page = only_page();
-  EXPECT_EQ(page["clustered"], false);
-  EXPECT_TRUE(page["min_zoom"].is_null());
-  ASSERT_EQ(page["markers"].size(), 2u);
-  EXPECT_EQ(page["markers"][0]["badge"], nlohmann::json({{"number", "0"},
-                                                         {"text_colour", "white"},
-                                                         {"background", "#006400"},
-                                                         {"size", 35},
-                                                         {"inner_style", "margin-top:8px;font-size:11px"}}));
-  EXPECT_NE(page["markers"][0]["popup"].get<std::string>().find("NOC 50500.0<br/>"), std::string::npos);
-  EXPECT_EQ(page["markers"][1]["badge"]["background"], "red");
+  EXPECT_EQ(page["map"]["clustered"], false);
+  EXPECT_TRUE(page["map"]["min_zoom"].is_null());
+  EXPECT_EQ(page["popups"], "listing");
+  EXPECT_EQ(page["badge"], nlohmann::json({{"size", 35}, {"style", "margin-top:8px;font-size:11px"}}));
+  ASSERT_EQ(page["columns"]["lat"].size(), 2u);
+  const nlohmann::json first = marker_texts(page, 0);
+  EXPECT_EQ(first["number"], "0");
+  EXPECT_EQ(first["text_colour"], "white");
+  EXPECT_EQ(first["background"], "#006400");
+  EXPECT_EQ(first["noc"], "50500.0");
+  EXPECT_FALSE(page["columns"].contains("upload_day"));  // the listing maps' popups have no such piece
+  EXPECT_EQ(marker_texts(page, 1)["background"], "red");
   EXPECT_EQ(console.str(),
             "에러 메시지: 월세: nan cannot be truncated to an integer\n"
             "월세: nan cannot be truncated to an integer\n"
@@ -272,11 +310,11 @@ TEST_F(MapPagesTest, UpdateMapBadgeFollowsTheNocScaleAlone) {
                               with(listing(), {{col::rent, "nan"}})}),
                         "역삼");
   const nlohmann::json page = only_page();
-  ASSERT_EQ(page["markers"].size(), 2u);
-  EXPECT_EQ(page["markers"][0]["badge"]["background"], "#00008B");
-  EXPECT_EQ(page["markers"][0]["badge"]["text_colour"], "white");
-  EXPECT_EQ(page["markers"][1]["badge"]["number"], "nan");
-  EXPECT_EQ(page["markers"][1]["badge"]["background"], "#ADD8E6");
+  ASSERT_EQ(page["columns"]["lat"].size(), 2u);
+  EXPECT_EQ(marker_texts(page, 0)["background"], "#00008B");
+  EXPECT_EQ(marker_texts(page, 0)["text_colour"], "white");
+  EXPECT_EQ(marker_texts(page, 1)["number"], "nan");
+  EXPECT_EQ(marker_texts(page, 1)["background"], "#ADD8E6");
   EXPECT_EQ(ui.opened_files.front().filename(), platform::utf8_path("역삼12.21UPDATE.html"));
 }
 

@@ -27,7 +27,10 @@ class PageUi : public parvela::testing::ScriptedUi {
 
 MapSettings test_settings(const std::filesystem::path& home);
 
-// The "page" object of the page's script.
+// The data a page hands to its script (the element #page-data).
 nlohmann::json page_data(const std::string& page);
+
+// The texts of one marker of that data, by column, and its position.
+nlohmann::json marker_texts(const nlohmann::json& data, size_t marker);
 
 }  // namespace parvela::listings::maps::testing

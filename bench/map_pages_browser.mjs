@@ -1,0 +1,86 @@
+// The map pages that map_pages_bench wrote into FOLDER, served on loopback
+// as the program serves them and shown by headless Chromium: the time from
+// navigation until every marker is placed, until the list answers a click,
+// and the longest frame while the list scrolls, each beside its baseline
+// in the same run. Usage: node map_pages_browser.mjs FOLDER
+import {launch_chromium, page_server} from "../tests/listings/maps/browser/support.mjs";
+
+const folder = process.argv[2];
+const runs = 3;
+const server = await page_server(folder, "bench");
+const browser = await launch_chromium();
+
+async function open(name) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  const tab = await context.newPage();
+  await tab.addInitScript(() => window.addEventListener("markersplaced", () => (window.placed_ms = performance.now())));
+  await tab.goto(`${server.origin}/bench/${name}.html`, {waitUntil: "load"});
+  // The list answers a click on its switch once the page's own work lets it.
+  const usable_ms = await tab.evaluate(() => {
+    document.querySelector(".switch button:last-child").click();
+    return performance.now();
+  });
+  await tab.waitForFunction(() => window.placed_ms !== undefined, null, {timeout: 60000});
+  const placed_ms = await tab.evaluate(() => window.placed_ms);
+  return {tab, context, usable_ms, placed_ms};
+}
+
+// The longest gap between frames over forty frames, scrolling the list by
+// a screenful a frame or leaving it idle.
+function longest_frame(tab, scroll) {
+  return tab.evaluate(scroll => new Promise(done => {
+    const viewport = document.querySelector(".list-viewport");
+    let last = performance.now(), longest = 0, frames = 0;
+    const frame = now => {
+      longest = Math.max(longest, now - last);
+      last = now;
+      if (scroll) viewport.scrollTop += viewport.clientHeight;
+      if (++frames < 40) requestAnimationFrame(frame);
+      else done(longest);
+    };
+    requestAnimationFrame(frame);
+  }), scroll);
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function measure(name) {
+  const results = [];
+  for (let run = 0; run < runs; run++) {
+    const shown = await open(name);
+    if (name.endsWith("empty")) {
+      results.push({placed_ms: shown.placed_ms, usable_ms: shown.usable_ms});
+    } else {
+      const lines = await shown.tab.evaluate(() => list.listed().length);
+      if (lines !== 10000) throw new Error(`${name}: the list holds ${lines} rows`);
+      results.push({placed_ms: shown.placed_ms, usable_ms: shown.usable_ms,
+                    idle_frame_ms: await longest_frame(shown.tab, false),
+                    scroll_frame_ms: await longest_frame(shown.tab, true)});
+    }
+    await shown.context.close();
+  }
+  const figures = {};
+  for (const key of Object.keys(results[0])) figures[key] = median(results.map(result => result[key]));
+  return figures;
+}
+
+function figure(name, value, goal, baseline_name, baseline) {
+  console.log(`figure: ${name} = ${value.toFixed(1)} ms; goal ${goal}; baseline ${baseline_name} = ` +
+              `${baseline.toFixed(1)} ms; ratio ${(value / baseline).toFixed(2)}`);
+}
+
+try {
+  const search = await measure("search"), search_empty = await measure("search_empty");
+  const listings = await measure("new_listings"), listings_empty = await measure("new_listings_empty");
+  figure("Chromium until 10,000 markers placed (search map)", search.placed_ms, "<= 1500 ms", "empty search map",
+         search_empty.placed_ms);
+  figure("Chromium until 10,000 markers placed (new-listings map)", listings.placed_ms, "<= 1500 ms",
+         "empty new-listings map", listings_empty.placed_ms);
+  figure("list of 10,000 rows usable in Chromium", search.usable_ms, "<= 3000 ms", "empty search map",
+         search_empty.usable_ms);
+  figure("longest frame scrolling the list of 10,000 rows", search.scroll_frame_ms, "<= 50 ms (no stall)",
+         "longest idle frame", search.idle_frame_ms);
+} finally {
+  await browser.close();
+  server.server.close();
+}

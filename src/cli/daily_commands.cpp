@@ -11,6 +11,7 @@
 #include "cli/table_output.h"
 #include "listings/daily/daily_rows.h"
 #include "listings/daily/day_list.h"
+#include "listings/floors/floor_form_text.h"
 #include "listings/floors/floor_search.h"
 
 namespace parvela::cli {
@@ -54,9 +55,11 @@ int run_combos(const CombosOptions& options) {
       [&](const table::Table& result, const table::Table& map_rows) {
         print_rows(result);
         if (!options.map_rows_file.empty()) write_rows(map_rows, options.map_rows_file);
-        if (!options.html_file.empty())
+        if (!options.html_file.empty()) {
+          const listings::maps::PageHead head{"연층조합", listings::floor_form_text(options.form), {}, true};
           write_text_file(options.html_file,
-                          listings::maps::self_contained(map_pages(ui).search_map_page(map_rows).html));
+                          listings::maps::self_contained(map_pages(ui).search_map_page(map_rows, head).html));
+        }
       },
       std::cerr);
   switch (outcome) {

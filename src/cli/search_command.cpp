@@ -12,6 +12,7 @@
 #include "cli/map_output.h"
 #include "cli/table_output.h"
 #include "listings/search/listing_search.h"
+#include "listings/search/search_bounds_text.h"
 
 namespace parvela::cli {
 namespace {
@@ -35,7 +36,10 @@ int run_search(const SearchOptions& options) {
   print_rows(*rows);
   if (!options.html_file.empty()) {
     ConsoleUi ui;
-    write_text_file(options.html_file, listings::maps::self_contained(map_pages(ui).search_map_page(*rows).html));
+    const std::string bounds =
+        listings::search_bounds_text(listings::search_ranges(form.ranges), form.street, form.floor_types);
+    write_text_file(options.html_file, listings::maps::self_contained(
+                                           map_pages(ui).search_map_page(*rows, {"검색결과", bounds, {}, false}).html));
   }
   return 0;
 }

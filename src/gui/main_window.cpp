@@ -16,8 +16,10 @@
 #include "listings/conditions/saved_conditions.h"
 #include "listings/daily/daily_rows.h"
 #include "listings/daily/day_list.h"
+#include "listings/floors/floor_form_text.h"
 #include "listings/floors/floor_search.h"
 #include "listings/search/listing_search.h"
+#include "listings/search/search_bounds_text.h"
 #include "storage/bucket_file.h"
 #include "storage/object_store.h"
 
@@ -96,7 +98,10 @@ void MainWindow::mapping() {
                                   search_tab_->floor_type_selection()};
   const std::optional<table::Table> rows = listings::rows_for_search_map(
       context_.tables, form, [this] { return ui_.ask_description("상세설명 검색창"); }, console_);
-  if (rows) show_map([&] { maps_.make_map(*rows); });
+  if (!rows) return;
+  const std::string bounds =
+      listings::search_bounds_text(listings::search_ranges(form.ranges), form.street, form.floor_types);
+  show_map([&] { maps_.make_map(*rows, {"검색결과", bounds, {}, false}); });
 }
 
 void MainWindow::save() {
@@ -118,9 +123,11 @@ void MainWindow::load() {
   if (!entry) return;
   show_map([&] {
     const listings::SavedCondition condition = listings::parse_condition_name(*entry);
-    maps_.make_map(listings::rows_for_condition_search(context_.tables, listings::ranges_of(condition),
-                                                       search_tab_->street_selection(),
-                                                       search_tab_->floor_type_selection()));
+    const listings::SearchRanges ranges = listings::ranges_of(condition);
+    const listings::StreetSelection street = search_tab_->street_selection();
+    const listings::FloorTypeSelection floor_types = search_tab_->floor_type_selection();
+    maps_.make_map(listings::rows_for_condition_search(context_.tables, ranges, street, floor_types),
+                   {"조건 " + condition.et_name, listings::search_bounds_text(ranges, street, floor_types), {}, false});
   });
 }
 
@@ -128,7 +135,9 @@ void MainWindow::update() {
   try {
     const listings::UpdateOutcome outcome = listings::update_condition(
         conditions_tab_->selected_entry(), context_.tables.data_base, folders(),
-        [this](const table::Table& rows, const std::string& et_name) { maps_.make_update_map(rows, et_name); },
+        [this](const table::Table& rows, const std::string& et_name) {
+          maps_.make_update_map(rows, et_name, {et_name + " 신규매물", {}, {}, false});
+        },
         console_);
     if (outcome == listings::UpdateOutcome::nothing_new) {
       ui_.show_message(MessageKind::information, "업데이트", "새로운 매물이 없습니다.");
@@ -154,14 +163,18 @@ void MainWindow::creat_newmap() {
   show_map([&] {
     const std::optional<table::Table> rows =
         listings::daily_rows(*entry, storage::bucket_reader(*context_.s3), context_.tables.data_base, console_);
-    if (rows) maps_.make_new_listings_map(*rows);
+    if (rows) maps_.make_new_listings_map(*rows, {*entry, {}, {}, false});
   });
 }
 
 void MainWindow::search_floors() {
+  const listings::FloorForm form = floors_tab_->form();
   listings::search_floors(
-      floors_tab_->form(), context_.tables, ui_,
-      [this](const table::Table&, const table::Table& map_rows) { maps_.make_map(map_rows); }, console_);
+      form, context_.tables, ui_,
+      [&](const table::Table&, const table::Table& map_rows) {
+        maps_.make_map(map_rows, {"연층조합", listings::floor_form_text(form), {}, true});
+      },
+      console_);
 }
 
 bool MainWindow::on_closing() {

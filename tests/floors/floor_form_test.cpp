@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "listings/floors/floor_form_text.h"
 #include "listings/floors/floor_number.h"
 #include "listings/floors/floor_search_parameters.h"
 #include "listings/floors/floor_sets.h"
@@ -140,6 +141,20 @@ TEST(FloorValidityTest, DistinctRequiredExcludedAndConsecutiveFloors) {
   EXPECT_TRUE(is_valid_combination(Floors{-2, -1}, p));
   EXPECT_FALSE(is_valid_combination(Floors{-1, 1}, p));  // no floor 0 between them
   EXPECT_FALSE(is_valid_combination(Floors{2, 4}, p));
+}
+
+TEST(FloorFormTest, TheFormInOneLineAsTyped) {
+  FloorForm narrowed;
+  narrowed.margin = "";
+  narrowed.required = "3, 4";
+  narrowed.excluded = "-1";
+  narrowed.station = "강남역";
+  narrowed.consecutive = true;
+  const std::vector<std::pair<FloorForm, std::string>> cases = {
+      {FloorForm{}, "2~3개 층 · 목표 100평 ± 10평 · 최대 1500만원"},
+      {narrowed, "2~3개 층 · 목표 100평 · 최대 1500만원 · 필수 층 3, 4 · 제외 층 -1 · 전철역 강남역 · 연속된 층"},
+  };
+  for (const auto& [form, text] : cases) EXPECT_EQ(floor_form_text(form), text);
 }
 
 }  // namespace

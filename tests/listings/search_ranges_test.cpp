@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "listings/search/search_bounds_text.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
 #include "table/building.h"
@@ -121,6 +122,32 @@ TEST(ParkingCountsTest, SumsWithAMissingAddendShowZeroAndUnmatchedListingsGetZer
   EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(0)), "5.0");
   EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(1)), "0.0");
   EXPECT_EQ(joined.labels()[1], 1);
+}
+
+// The one line a map page shows of its search: the bounds as the search
+// reads them (defaults filled in) and the selections.
+TEST(SearchBoundsText, BoundsAndSelectionsInOneLine) {
+  struct Case {
+    RangeEntries entries;
+    StreetSelection street;
+    FloorTypeSelection floor_types;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, {}, "전용 1~1.2평 · 월 1~1.2만원 · 층 -99~99 · NOC 3~200 · 도로 전체 · 층 유형 전체"},
+      {{"50", "", "300", "800", "-1", "5", "10", "40"},
+       {true, false},
+       {false, true, false},
+       "전용 50~60평 · 월 300~800만원 · 층 -1~5 · NOC 10~40 · 이면 · 연층"},
+      {{"20", "42", "", "", "", "", "", ""},
+       {false, true},
+       {true, true, false},
+       "전용 20~42평 · 월 1~1.2만원 · 층 -99~99 · NOC 3~200 · 대로변 · 층 유형 전체"},
+      {{}, {true, true}, {false, false, true}, "전용 1~1.2평 · 월 1~1.2만원 · 층 -99~99 · NOC 3~200 · 도로 전체 · 전"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(search_bounds_text(search_ranges(c.entries), c.street, c.floor_types), c.text);
+  }
 }
 
 }  // namespace

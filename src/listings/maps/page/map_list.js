@@ -229,13 +229,16 @@ const list = (() => {
     return table;
   }
 
+  // The map takes the sheet's width first, so that the rows printed are
+  // those of the view printed.
   window.addEventListener("beforeprint", () => {
     const centre = map.getCenter();
     document.body.classList.add("printing");
-    sheet_head.append(element("div", {class: "sheet-count"}, count_line.textContent));
-    sheet_rows.replaceChildren(sheet_table());
     map.invalidateSize({pan: false});
     map.setView(centre, map.getZoom(), {animate: false});
+    refresh();
+    sheet_head.append(element("div", {class: "sheet-count"}, count_line.textContent));
+    sheet_rows.replaceChildren(sheet_table());
   });
   window.addEventListener("afterprint", () => {
     document.body.classList.remove("printing");

@@ -166,7 +166,12 @@ describe("the list beside the map", {skip: !have_chromium && "chromium is not in
     assert.match(head, /검색결과/);
     assert.match(head, /전용 20~40평 · 월 100~500만원/);
     assert.match(head, /\d{4}\.\d{2}\.\d{2}/);
-    assert.equal(await tab.locator("#sheet-rows tbody tr").count(), (await listed(tab)).length);
+    // The rows printed are those of the map printed, at the sheet's width.
+    const printed = await listed(tab);
+    assert.deepEqual([...printed].sort((a, b) => a - b), await in_view(tab));
+    assert.equal(await tab.locator("#sheet-rows tbody tr").count(), printed.length);
+    assert.equal(await tab.locator("#sheet-rows tbody tr").first().locator("td").nth(1).textContent(),
+                 await tab.evaluate(i => `${piece("location", i)} ${piece("lot", i)}`, printed[0]));
     for (const hidden of ["#panel", ".leaflet-control-zoom", ".map-button"]) {
       assert.equal(await tab.locator(hidden).first().isVisible(), false, hidden);
     }

@@ -4,12 +4,13 @@
 #include <memory>
 
 #ifdef _WIN32
-// clang-format off: shellapi.h needs windows.h first.
+// A block of its own, which sorting the includes leaves first: shellapi.h
+// needs the types of windows.h.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
-// clang-format on
 #else
 #include <termios.h>
 #include <unistd.h>

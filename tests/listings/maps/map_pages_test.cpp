@@ -216,7 +216,8 @@ TEST_F(MapPagesTest, APageKnowsTheGivenRowOfEachMarker) {
 // A page links its assets; kept as one file it carries each of them inline
 // and links none.
 TEST(MapPage, SelfContainedPageCarriesEveryAssetItLinks) {
-  const std::string linked = map_page_html({.clustered = true}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  const std::string linked =
+      map_page_html({.clustered = true, .min_zoom = std::nullopt}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
   const std::string whole = self_contained(linked);
   ASSERT_FALSE(map_assets().empty());
   for (const MapAsset& asset : map_assets()) {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/closing_synchronisation.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"

@@ -1,4 +1,4 @@
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 
 #include <algorithm>
 

@@ -4,15 +4,15 @@
 
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/condition_error.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"
-#include "listings/listing_fixture.h"
 #include "listings/maps/map_pages.h"
 #include "listings/maps/map_test_support.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
+#include "support/listing_tables_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/test_files.h"
 #include "table/text_form.h"

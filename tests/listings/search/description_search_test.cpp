@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
 #include "listings/search/description_narrowing.h"
 #include "listings/search/detail_search.h"
 #include "listings/search/listing_search.h"
-#include "table_builders.h"
+#include "support/listing_tables_fixture.h"
+#include "support/table_builders.h"
 
 namespace parvela::listings {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/condition_name.h"
 #include "platform/platform.h"
 #include "support/test_files.h"

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
 #include "listings/search/search_rows.h"
+#include "support/listing_tables_fixture.h"
+#include "support/table_builders.h"
 #include "table/concatenate.h"
-#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {

@@ -30,11 +30,11 @@ struct PreparedListing {
   table::Value approval = "";
   table::Value deposit = 5000;
   OptionalCell footprint = 100.0;
-  table::Value building_code;
-  OptionalCell contract_area;
-  OptionalCell station;
-  OptionalCell station_distance;
-  OptionalCell brokerage;
+  table::Value building_code = table::Value();
+  OptionalCell contract_area = std::nullopt;
+  OptionalCell station = std::nullopt;
+  OptionalCell station_distance = std::nullopt;
+  OptionalCell brokerage = std::nullopt;
   table::Value latitude = 37.5;
   table::Value longitude = 127.03;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reader_errors.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/csv_reader.h"
 #include "table/tsv_writer.h"
 

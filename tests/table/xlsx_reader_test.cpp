@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reader_errors.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/xlsx_reader_styles.h"
 
 namespace parvela::table {

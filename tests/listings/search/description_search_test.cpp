@@ -2,19 +2,19 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
 #include "listings/search/description_narrowing.h"
 #include "listings/search/detail_search.h"
 #include "listings/search/listing_search.h"
-#include "table_builders.h"
+#include "support/listing_tables_fixture.h"
+#include "support/table_builders.h"
 
 namespace parvela::listings {
 namespace {
 
-using fixtures::column_texts;
 using fixtures::wide_form;
 using table::ColumnName;
 using table::Value;
+using table::fixtures::texts_of;
 
 DescriptionPrompt typed(std::optional<std::string> text) {
   return [text] { return text; };
@@ -55,7 +55,7 @@ TEST(DescriptionSearchTest, EveryWordMustBeFoundAndNoWordsLeaveTheRowsUnnarrowed
     std::ostringstream console;
     const auto rows = rows_for_search_map(tables, wide_form(), typed(c.typed), console);
     ASSERT_TRUE(rows) << what << ": " << console.str();
-    EXPECT_EQ(column_texts(*rows, col::listing_link), c.shown) << what;
+    EXPECT_EQ(texts_of(*rows, col::listing_link), c.shown) << what;
     EXPECT_EQ(console.str(), c.console) << what;
   }
 }
@@ -73,12 +73,12 @@ TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast
   EXPECT_EQ(names[13], "매물링크");
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
             (std::vector<std::string>{"소재지", "지번", "보증금", "월세"}));
-  EXPECT_EQ(column_texts(*rows, col::location), (std::vector<std::string>{"역삼동", "대치동"}));
-  EXPECT_EQ(column_texts(*rows, col::deposit), (std::vector<std::string>{"5000", "nan"}));
-  EXPECT_EQ(column_texts(*rows, col::floor), (std::vector<std::string>{"3", "2"}));
-  EXPECT_EQ(column_texts(*rows, col::rent), (std::vector<std::string>{"400", "100"}));
-  EXPECT_EQ(column_texts(*rows, col::first_upload), (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
-  EXPECT_EQ(column_texts(*rows, col::self_park_spaces), (std::vector<std::string>{"5.0", "0.0"}));
+  EXPECT_EQ(texts_of(*rows, col::location), (std::vector<std::string>{"역삼동", "대치동"}));
+  EXPECT_EQ(texts_of(*rows, col::deposit), (std::vector<std::string>{"5000", "nan"}));
+  EXPECT_EQ(texts_of(*rows, col::floor), (std::vector<std::string>{"3", "2"}));
+  EXPECT_EQ(texts_of(*rows, col::rent), (std::vector<std::string>{"400", "100"}));
+  EXPECT_EQ(texts_of(*rows, col::first_upload), (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
+  EXPECT_EQ(texts_of(*rows, col::self_park_spaces), (std::vector<std::string>{"5.0", "0.0"}));
   EXPECT_EQ(table::fixtures::labels_of(*rows), (table::fixtures::LabelList{0, 1}));
 }
 
@@ -108,8 +108,8 @@ TEST(DescriptionSearchTest, HitsHoldTheDongAndTheFloorAndRentAsTexts) {
   const table::Table hits = detail_search(detail.table, detail.packed, "코너", console);
   EXPECT_EQ(table::fixtures::names_of(hits),
             (std::vector<std::string>{"소재지", "지번", "해당층", "월세", "매물링크"}));
-  EXPECT_EQ(column_texts(hits, col::location), (std::vector<std::string>{"역삼동", "삼성동"}));
-  EXPECT_EQ(column_texts(hits, col::floor), (std::vector<std::string>{"-1", "3"}));
+  EXPECT_EQ(texts_of(hits, col::location), (std::vector<std::string>{"역삼동", "삼성동"}));
+  EXPECT_EQ(texts_of(hits, col::floor), (std::vector<std::string>{"-1", "3"}));
   EXPECT_EQ(hits.column(ColumnName(col::rent)).kind(), table::ColumnKind::mixed);
   EXPECT_EQ(console.str(), "");
   EXPECT_EQ(detail_search(detail.table, detail.packed, " ", console).column_count(), 0u);
@@ -128,10 +128,10 @@ TEST(DescriptionNarrowingTest, FloorsAndRentsMatchByValueWhenTheDescriptionFiles
   std::ostringstream console;
   const auto rows = rows_for_search_map(tables, wide_form(), typed("역세권"), console);
   ASSERT_TRUE(rows) << console.str();
-  EXPECT_EQ(column_texts(*rows, col::listing_link), (std::vector<std::string>{"dA", "no floor"}));
-  EXPECT_EQ(column_texts(*rows, col::deposit), (std::vector<std::string>{"5000", "nan"}));
-  EXPECT_EQ(column_texts(*rows, col::floor), (std::vector<std::string>{"3", "nan"}));
-  EXPECT_EQ(column_texts(*rows, col::rent), (std::vector<std::string>{"400", "400.0"}));
+  EXPECT_EQ(texts_of(*rows, col::listing_link), (std::vector<std::string>{"dA", "no floor"}));
+  EXPECT_EQ(texts_of(*rows, col::deposit), (std::vector<std::string>{"5000", "nan"}));
+  EXPECT_EQ(texts_of(*rows, col::floor), (std::vector<std::string>{"3", "nan"}));
+  EXPECT_EQ(texts_of(*rows, col::rent), (std::vector<std::string>{"400", "400.0"}));
 }
 
 TEST(DescriptionNarrowingTest, OfRowsEqualInDongLotAndRentTheLastRemainsButAHitAloneNeverPushesAListingOut) {
@@ -144,8 +144,8 @@ TEST(DescriptionNarrowingTest, OfRowsEqualInDongLotAndRentTheLastRemainsButAHitA
   std::ostringstream console;
   const table::Table narrowed = narrow_by_description(
       search_rows, detail_search(tables.detail_database, tables.detail_descriptions, "역세권", console));
-  EXPECT_EQ(column_texts(narrowed, col::listing_link), (std::vector<std::string>{"d5", "d8 alone"}));
-  EXPECT_EQ(column_texts(narrowed, col::deposit), (std::vector<std::string>{"5000", "nan"}));
+  EXPECT_EQ(texts_of(narrowed, col::listing_link), (std::vector<std::string>{"d5", "d8 alone"}));
+  EXPECT_EQ(texts_of(narrowed, col::deposit), (std::vector<std::string>{"5000", "nan"}));
   EXPECT_EQ(table::fixtures::labels_of(narrowed), (table::fixtures::LabelList{0, 1}));
 }
 
@@ -157,7 +157,7 @@ TEST(DescriptionNarrowingTest, AHitMatchingTwoListingsOfOneFloorKeepsTheLaterLis
   const table::Table narrowed =
       narrow_by_description(rows, detail_search(tables.detail_database, tables.detail_descriptions, "코너", console));
   // One row per match, then equal dong, lot and rent: the later listing remains.
-  EXPECT_EQ(column_texts(narrowed, col::approval_date), std::vector<std::string>{"2002"});
+  EXPECT_EQ(texts_of(narrowed, col::approval_date), std::vector<std::string>{"2002"});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "listings/tables/columns.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 
 namespace parvela::listings::testing {
 namespace {

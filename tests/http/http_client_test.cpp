@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "local_service.h"
+#include "support/local_service.h"
 
 namespace parvela::http {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/closing_synchronisation.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"
@@ -20,8 +20,8 @@ namespace {
 using parvela::testing::LocalS3Server;
 using parvela::testing::write_file;
 using testing::at;
-using testing::data_base;
 using testing::names_in;
+using testing::prepared_table;
 using testing::read_existing_file;
 
 const std::string kCompanyFolder = "update/회사A/";
@@ -35,8 +35,8 @@ storage::S3Settings settings_of(const LocalS3Server& server, const std::string& 
 class LocalStoreTest : public testing::ConditionTest {
  protected:
   std::optional<std::string> save(storage::ObjectStore& to) {
-    return save_condition(data_base({at("역삼동", "9", 3), at("논현동", "5-1", -1)}), {}, "강남역 #1", "03.15", folders,
-                          &to, console);
+    return save_condition(prepared_table({at("역삼동", "9", 3), at("논현동", "5-1", -1)}), {}, "강남역 #1", "03.15",
+                          folders, &to, console);
   }
   std::string entry_file(const std::string& entry) const {
     return read_existing_file(folders.update_folder / platform::utf8_path(entry));

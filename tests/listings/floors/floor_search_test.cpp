@@ -4,14 +4,15 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
+#include "floor_listing.h"
+#include "support/table_builders.h"
 
 namespace parvela::listings {
 namespace {
 
-using testing::Listing;
-using testing::listing_table;
-using testing::texts_of;
+using table::fixtures::texts_of;
+using testing::prepared_table;
+using testing::PreparedListing;
 using Texts = std::vector<std::string>;
 
 FloorSearchParameters sets_of(int64_t min, int64_t max, double target, double margin, double price = 1500) {
@@ -24,13 +25,13 @@ FloorSearchParameters sets_of(int64_t min, int64_t max, double target, double ma
   return p;
 }
 
-table::Table search(const std::vector<Listing>& listings, const FloorSearchParameters& p) {
+table::Table search(const std::vector<PreparedListing>& listings, const FloorSearchParameters& p) {
   std::ostringstream console;
-  return find_floor_combinations(listing_table(listings), p, console);
+  return find_floor_combinations(prepared_table(listings), p, console);
 }
 
-Listing on(table::Value floor, table::Value area, std::string link) {
-  Listing l;
+PreparedListing on(table::Value floor, table::Value area, std::string link) {
+  PreparedListing l = testing::floor_listing();
   l.floor = std::move(floor);
   l.area = std::move(area);
   l.link = std::move(link);
@@ -38,7 +39,7 @@ Listing on(table::Value floor, table::Value area, std::string link) {
 }
 
 TEST(FloorSearchTest, ResultRowsCarryTotalsFirstRowAndSlotsByFloor) {
-  Listing high = on(5, 120.5, "L5"), low = on(2, 200.0, "L2");
+  PreparedListing high = on(5, 120.5, "L5"), low = on(2, 200.0, "L2");
   high.rent = 400;
   high.deposit = 4000;
   low.building_code = table::Value();
@@ -64,7 +65,7 @@ TEST(FloorSearchTest, ResultRowsCarryTotalsFirstRowAndSlotsByFloor) {
 }
 
 TEST(FloorSearchTest, AreaMarginAndBudgetDecideAcceptance) {
-  const std::vector<Listing> building = {on(1, 100.0, "a"), on(2, 110.0, "b"), on(3, 150.0, "c")};
+  const std::vector<PreparedListing> building = {on(1, 100.0, "a"), on(2, 110.0, "b"), on(3, 150.0, "c")};
   // Pairs: 210, 250, 260 m²; each costs 660 (rent 300 + fee 30, twice).
   EXPECT_EQ(texts_of(search(building, sets_of(2, 2, 250, 10)), "층_1_매물링크"), (Texts{"a", "b"}));
   EXPECT_EQ(search(building, sets_of(2, 2, 250, 10, 659.9)).row_count(), 0u);
@@ -74,7 +75,7 @@ TEST(FloorSearchTest, AreaMarginAndBudgetDecideAcceptance) {
 }
 
 TEST(FloorSearchTest, AcceptanceTakesTheSumsInMemberOrder) {
-  const std::vector<Listing> building = {on(1, 44.2, "a"), on(2, 172.5, "b"), on(3, 100.9, "c")};
+  const std::vector<PreparedListing> building = {on(1, 44.2, "a"), on(2, 172.5, "b"), on(3, 100.9, "c")};
   const double in_order = 0 + 44.2 + 172.5 + 100.9;  // 317.6
   const double reversed = 0 + 100.9 + 172.5 + 44.2;  // one bit below
   ASSERT_NE(in_order, reversed);
@@ -100,7 +101,7 @@ TEST(FloorSearchTest, SetsOfTwoAndThreeMakeTheThirdSlotReal) {
 TEST(FloorSearchTest, ABuildingWithAnUnreadableFloorKeepsRealFloorNumbers) {
   std::ostringstream console;
   const table::Table result =
-      find_floor_combinations(listing_table({on("B2", 100.0, "x"), on("지하1", 100.0, "a"), on(1, 100.0, "b")}),
+      find_floor_combinations(prepared_table({on("B2", 100.0, "x"), on("지하1", 100.0, "a"), on(1, 100.0, "b")}),
                               sets_of(2, 2, 200, 1), console);
   EXPECT_EQ(console.str(), "경고: 층수 변환 실패 - B2\n");
   EXPECT_EQ(texts_of(result, "층_1_층수"), Texts{"-1.0"});
@@ -108,7 +109,7 @@ TEST(FloorSearchTest, ABuildingWithAnUnreadableFloorKeepsRealFloorNumbers) {
 }
 
 TEST(FloorSearchTest, MissingValues) {
-  Listing no_deposit = on(1, 100.0, "a"), no_fee = on(3, 100.0, "c"), no_area = on(4, table::Value(), "d");
+  PreparedListing no_deposit = on(1, 100.0, "a"), no_fee = on(3, 100.0, "c"), no_area = on(4, table::Value(), "d");
   no_deposit.deposit = table::Value();
   no_fee.fee = table::Value();
   const table::Table result = search({no_deposit, on(2, 100.0, "b"), no_fee, no_area}, sets_of(2, 2, 200, 1));
@@ -118,7 +119,8 @@ TEST(FloorSearchTest, MissingValues) {
 }
 
 TEST(FloorSearchTest, RequiredExcludedAndConsecutiveFloors) {
-  const std::vector<Listing> building = {on(-1, 100.0, "-1"), on(1, 100.0, "1"), on(2, 100.0, "2"), on(4, 100.0, "4")};
+  const std::vector<PreparedListing> building = {on(-1, 100.0, "-1"), on(1, 100.0, "1"), on(2, 100.0, "2"),
+                                                 on(4, 100.0, "4")};
   FloorSearchParameters p = sets_of(2, 2, 200, 1);
   p.must_be_consecutive = true;
   EXPECT_EQ(texts_of(search(building, p), "층_1_매물링크"), Texts{"1"});  // -1 and 1 are no run
@@ -132,7 +134,7 @@ TEST(FloorSearchTest, RequiredExcludedAndConsecutiveFloors) {
 }
 
 TEST(FloorSearchTest, StationIsAPatternSearchedInTheStationName) {
-  Listing a = on(1, 100.0, "a"), b = on(2, 100.0, "b"), c = on(3, 100.0, "c");
+  PreparedListing a = on(1, 100.0, "a"), b = on(2, 100.0, "b"), c = on(3, 100.0, "c");
   a.station = "강남구청";
   b.station = "강남";
   c.station = "역삼";
@@ -148,17 +150,17 @@ TEST(FloorSearchTest, StationIsAPatternSearchedInTheStationName) {
 }
 
 TEST(FloorSearchTest, BuildingsComeInKeyOrderAndRowsWithoutAKeyInNone) {
-  Listing a1 = on(1, 100.0, "b1"), a2 = on(2, 100.0, "b2"), b1 = on(1, 100.0, "a1"), b2 = on(2, 100.0, "a2");
+  PreparedListing a1 = on(1, 100.0, "b1"), a2 = on(2, 100.0, "b2"), b1 = on(1, 100.0, "a1"), b2 = on(2, 100.0, "a2");
   a1.lot = a2.lot = "20";
   b1.lot = b2.lot = "100";  // "100" sorts before "20"
-  Listing keyless = on(3, 100.0, "none");
+  PreparedListing keyless = on(3, 100.0, "none");
   keyless.lot = table::Value();
   const table::Table result = search({a1, a2, keyless, b1, b2}, sets_of(2, 2, 200, 1));
   EXPECT_EQ(texts_of(result, "층_1_매물링크"), (Texts{"a1", "b1"}));
 }
 
 TEST(FloorSearchTest, MinimumZeroFailsWhenTheEmptySetIsAccepted) {
-  const std::vector<Listing> building = {on(1, 100.0, "a"), on(2, 100.0, "b")};
+  const std::vector<PreparedListing> building = {on(1, 100.0, "a"), on(2, 100.0, "b")};
   try {
     search(building, sets_of(0, 2, 0, 10));  // 0 m² lies within 10 m² of the target 0
     ADD_FAILURE() << "no failure";

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "listings/tables/columns.h"
-#include "listings/tables/listing_tables.h"
+#include "support/table_builders.h"
 #include "table/building.h"
 #include "table/text_form.h"
-#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
@@ -102,25 +101,6 @@ TEST(SearchRangesTest, StreetPatternsAndFloorTypeSets) {
   EXPECT_EQ(passing(full_condition(table, ranges, street_pattern({true, false}), all)),
             (std::vector<uint8_t>{1, 0, 0, 0}));
   EXPECT_EQ(passing(full_condition(table, ranges, ".*", {"연층"})), (std::vector<uint8_t>{0, 1, 0, 0}));
-}
-
-TEST(ParkingCountsTest, SumsWithAMissingAddendShowZeroAndUnmatchedListingsGetZero) {
-  const auto rows = table::build_from_records({
-      {{ColumnName(col::location), Value("역삼동")}, {ColumnName(col::lot_number), Value("1-1")}},
-      {{ColumnName(col::location), Value("역삼동")}, {ColumnName(col::lot_number), Value("9")}},
-  });
-  const auto park = table::build_from_records({{{ColumnName(col::location), Value("역삼동")},
-                                                {ColumnName(col::lot_number), Value("1-1")},
-                                                {ColumnName(col::indoor_self_park), Value(5)},
-                                                {ColumnName(col::outdoor_self_park), Value()},
-                                                {ColumnName(col::indoor_mechanical), Value(2)},
-                                                {ColumnName(col::outdoor_mechanical), Value(3)}}});
-  const auto joined = add_parking_counts(rows, park);
-  ASSERT_EQ(joined.row_count(), 2u);
-  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::self_park_spaces)).cell(0)), "0.0");
-  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(0)), "5.0");
-  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(1)), "0.0");
-  EXPECT_EQ(joined.labels()[1], 1);
 }
 
 }  // namespace

@@ -4,25 +4,25 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
 #include "listings/search/search_rows.h"
+#include "support/listing_tables_fixture.h"
+#include "support/table_builders.h"
 #include "table/concatenate.h"
-#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
 
-using fixtures::column_texts;
-using fixtures::Listing;
 using fixtures::wide_form;
 using table::ColumnName;
+using table::fixtures::texts_of;
+using testing::PreparedListing;
 
 const DescriptionPrompt kCancel = [] { return std::optional<std::string>(); };
 
 struct FormCase {
   const char* what;
   SearchForm form;
-  std::vector<Listing> listings;
+  std::vector<PreparedListing> listings;
   std::vector<std::string> shown;  // links of the rows handed to the map
 };
 
@@ -78,7 +78,7 @@ std::vector<FormCase> form_cases() {
   crossed.ranges.fee_max = "100";
   cases.push_back({"fee minimum 300 over maximum 100",
                    crossed,
-                   {{.link = "a", .rent = 200, .fee = 0}, {.link = "b", .rent = 90, .fee = 0}},
+                   {{.link = "a", .rent = 200, .fee = 0.0}, {.link = "b", .rent = 90, .fee = 0.0}},
                    {}});
   SearchForm from_zero = wide_form();
   from_zero.ranges.m2_min = "0";
@@ -103,7 +103,7 @@ TEST(ListingSearchTest, FormsSelectTheListingsTheirRangesAndSelectionsAdmit) {
     std::ostringstream console;
     const auto rows = rows_for_search_map(fixtures::tables_of(c.listings), c.form, kCancel, console);
     ASSERT_TRUE(rows) << c.what << ": " << console.str();
-    EXPECT_EQ(column_texts(*rows, col::listing_link), c.shown) << c.what;
+    EXPECT_EQ(texts_of(*rows, col::listing_link), c.shown) << c.what;
     EXPECT_EQ(console.str(), "검색어가 없습니다.\n") << c.what;
   }
 }
@@ -137,14 +137,14 @@ TEST(ListingSearchTest, RowsForTheMapHoldTheFourteenColumnsAsTextsThenTheParking
   for (const char* name : {"옥내자주식", "옥외자주식", "옥내기계식", "옥외기계식", "자주식주차", "기계식주차"})
     expected_names.push_back(name);
   EXPECT_EQ(table::fixtures::names_of(rows), expected_names);
-  EXPECT_EQ(column_texts(rows, col::location), (std::vector<std::string>{"역삼동", "역삼동"}));
-  EXPECT_EQ(column_texts(rows, col::deposit), (std::vector<std::string>{"5000", "5000"}));
-  EXPECT_EQ(column_texts(rows, col::maintenance_fee), (std::vector<std::string>{"20.5", "20.0"}));
-  EXPECT_EQ(column_texts(rows, col::exclusive_area), (std::vector<std::string>{"54", "53"}));  // 54.5, 53.9
-  EXPECT_EQ(column_texts(rows, col::floor), (std::vector<std::string>{"3", "-1"}));
-  EXPECT_EQ(column_texts(rows, col::first_upload), (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
-  EXPECT_EQ(column_texts(rows, col::estimated_contract), (std::vector<std::string>{"2024-06", "nan"}));
-  EXPECT_EQ(column_texts(rows, col::self_park_spaces), (std::vector<std::string>{"5.0", "0.0"}));
+  EXPECT_EQ(texts_of(rows, col::location), (std::vector<std::string>{"역삼동", "역삼동"}));
+  EXPECT_EQ(texts_of(rows, col::deposit), (std::vector<std::string>{"5000", "5000"}));
+  EXPECT_EQ(texts_of(rows, col::maintenance_fee), (std::vector<std::string>{"20.5", "20.0"}));
+  EXPECT_EQ(texts_of(rows, col::exclusive_area), (std::vector<std::string>{"54", "53"}));  // 54.5, 53.9
+  EXPECT_EQ(texts_of(rows, col::floor), (std::vector<std::string>{"3", "-1"}));
+  EXPECT_EQ(texts_of(rows, col::first_upload), (std::vector<std::string>{"2024-03-01 00:00:00", "nan"}));
+  EXPECT_EQ(texts_of(rows, col::estimated_contract), (std::vector<std::string>{"2024-06", "nan"}));
+  EXPECT_EQ(texts_of(rows, col::self_park_spaces), (std::vector<std::string>{"5.0", "0.0"}));
   EXPECT_EQ(table::fixtures::labels_of(rows), (table::fixtures::LabelList{0, 1}));
 }
 
@@ -161,15 +161,15 @@ TEST(ListingSearchTest, ARowMatchingTwoEstimatesOccursTwiceAndAnEmptyEstimateTab
                                            {col::first_upload, "2024-04-02"},
                                            {col::estimated_contract, "y"}}});
   const SearchRanges ranges = search_ranges(wide_form().ranges);
-  EXPECT_EQ(column_texts(rows_for_condition_search(tables, ranges, {}, {}), col::estimated_contract),
+  EXPECT_EQ(texts_of(rows_for_condition_search(tables, ranges, {}, {}), col::estimated_contract),
             (std::vector<std::string>{"x", "y"}));
   std::vector<table::NamedColumn> no_rows;
   for (std::string_view name : {col::location, col::lot_number, col::floor, col::first_upload, col::estimated_contract})
     no_rows.push_back({ColumnName(name), table::Column()});
   tables.CEL = table::Table(std::move(no_rows));
   const table::Table rows = rows_for_condition_search(tables, ranges, {}, {});
-  EXPECT_EQ(column_texts(rows, col::first_upload), std::vector<std::string>{"nan"});
-  EXPECT_EQ(column_texts(rows, col::estimated_contract), std::vector<std::string>{"nan"});
+  EXPECT_EQ(texts_of(rows, col::first_upload), std::vector<std::string>{"nan"});
+  EXPECT_EQ(texts_of(rows, col::estimated_contract), std::vector<std::string>{"nan"});
 }
 
 TEST(ListingSearchTest, EqualRentFloorApprovalAndFootprintCountAsOneListingAcrossBuildings) {
@@ -178,7 +178,7 @@ TEST(ListingSearchTest, EqualRentFloorApprovalAndFootprintCountAsOneListingAcros
                                            {.link = "other floor", .dong = "삼성동", .floor = 4, .approval = "2001"},
                                            {.link = "other year", .approval = "2002"}});
   const table::Table rows = rows_for_condition_search(tables, search_ranges(wide_form().ranges), {}, {});
-  EXPECT_EQ(column_texts(rows, col::listing_link), (std::vector<std::string>{"삼성", "other floor", "other year"}));
+  EXPECT_EQ(texts_of(rows, col::listing_link), (std::vector<std::string>{"삼성", "other floor", "other year"}));
 }
 
 // Every column of the rows in text form, in order.
@@ -186,7 +186,7 @@ std::vector<std::vector<std::string>> every_column(const table::Table& rows) {
   std::vector<std::vector<std::string>> columns;
   for (const table::NamedColumn& c : rows.columns()) {
     columns.push_back({c.name.display()});
-    for (const std::string& text : column_texts(rows, c.name.display())) columns.back().push_back(text);
+    for (const std::string& text : texts_of(rows, c.name.display())) columns.back().push_back(text);
   }
   return columns;
 }
@@ -240,7 +240,7 @@ TEST(ListingSearchTest, ListingsAndDescriptionsWithoutRowsGiveAnEmptyTableForThe
     const auto rows = rows_for_search_map(
         tables, wide_form(), [&] { return words; }, console);
     ASSERT_TRUE(rows) << console.str();
-    EXPECT_EQ(column_texts(*rows, col::listing_link), shown);
+    EXPECT_EQ(texts_of(*rows, col::listing_link), shown);
     EXPECT_TRUE(rows->has_column(ColumnName(col::self_park_spaces)));
   }
   tables.detail_database = without_rows(tables.detail_database);

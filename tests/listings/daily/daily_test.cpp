@@ -6,13 +6,13 @@
 
 #include <sstream>
 
-#include "listing_files.h"
 #include "listings/daily/daily_rows.h"
 #include "listings/daily/day_list.h"
 #include "listings/tables/columns.h"
-#include "memory_bucket.h"
+#include "support/listing_files.h"
+#include "support/memory_bucket.h"
+#include "support/table_builders.h"
 #include "table/building.h"
-#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {

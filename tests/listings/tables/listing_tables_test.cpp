@@ -11,16 +11,16 @@
 #include <sstream>
 #include <thread>
 
-#include "listing_files.h"
 #include "listings/tables/columns.h"
-#include "memory_bucket.h"
-#include "reader_fixture.h"
+#include "support/listing_files.h"
+#include "support/memory_bucket.h"
+#include "support/reader_fixture.h"
+#include "support/table_builders.h"
 #include "table/building.h"
 #include "table/date_time.h"
 #include "table/join.h"
 #include "table/regex.h"
 #include "table/text_form.h"
-#include "table_builders.h"
 
 namespace parvela::listings {
 namespace {
@@ -349,6 +349,25 @@ TEST(ListingTables, AFailedPreparationIsRaisedInItsTurn) {
     if (key != "강남구주차인프라.xlsx") expected += "File not found: " + key + "\n";
   }
   EXPECT_EQ(console.str(), expected);
+}
+
+TEST(ParkingCountsTest, SumsWithAMissingAddendShowZeroAndUnmatchedListingsGetZero) {
+  const auto rows = table::build_from_records({
+      {{ColumnName(col::location), Value("역삼동")}, {ColumnName(col::lot_number), Value("1-1")}},
+      {{ColumnName(col::location), Value("역삼동")}, {ColumnName(col::lot_number), Value("9")}},
+  });
+  const auto park = table::build_from_records({{{ColumnName(col::location), Value("역삼동")},
+                                                {ColumnName(col::lot_number), Value("1-1")},
+                                                {ColumnName(col::indoor_self_park), Value(5)},
+                                                {ColumnName(col::outdoor_self_park), Value()},
+                                                {ColumnName(col::indoor_mechanical), Value(2)},
+                                                {ColumnName(col::outdoor_mechanical), Value(3)}}});
+  const auto joined = add_parking_counts(rows, park);
+  ASSERT_EQ(joined.row_count(), 2u);
+  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::self_park_spaces)).cell(0)), "0.0");
+  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(0)), "5.0");
+  EXPECT_EQ(table::cell_text(joined.column(ColumnName(col::mechanical_spaces)).cell(1)), "0.0");
+  EXPECT_EQ(joined.labels()[1], 1);
 }
 
 }  // namespace

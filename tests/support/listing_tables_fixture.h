@@ -8,27 +8,12 @@
 #include "listings/search/listing_search.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
+#include "support/prepared_listing.h"
 #include "table/building.h"
 #include "table/csv_reader.h"
 #include "table/table.h"
-#include "table/text_form.h"
 
 namespace parvela::listings::fixtures {
-
-// A prepared row of data_base; by default 54 평 for 420 만원 (NOC 7.7) on
-// floor 3 of 역삼동 1-1.
-struct Listing {
-  std::string link;
-  std::string dong = "역삼동";
-  std::string lot = "1-1";
-  int64_t floor = 3;
-  double area = 180.0;
-  int64_t rent = 400;
-  double fee = 20.0;
-  std::string road = "테헤란로 1";
-  table::Value floor_type = "단층";
-  std::string approval = "";  // empty: the link, so that listings are no duplicates
-};
 
 // A row of detail_database; the floor and the rent as the files gave them.
 struct Description {
@@ -40,28 +25,14 @@ struct Description {
   table::Value rent = 400;
 };
 
-inline std::string location_of(const std::string& dong) { return "서울특별시 강남구 " + dong; }
-
-inline table::Table data_base(const std::vector<Listing>& listings) {
-  std::vector<table::Record> records;
-  for (const Listing& l : listings) {
-    records.push_back({{col::location, location_of(l.dong)},
-                       {col::lot_number, l.lot},
-                       {col::road_address, l.road},
-                       {col::floor, l.floor},
-                       {col::exclusive_area, l.area},
-                       {col::footprint, 100.0},
-                       {col::deposit, 5000},
-                       {col::rent, l.rent},
-                       {col::maintenance_fee, l.fee},
-                       {col::listing_link, l.link},
-                       {col::approval_date, l.approval.empty() ? l.link : l.approval},
-                       {col::latitude, 37.5},
-                       {col::longitude, 127.03},
-                       {col::building_code, "B" + l.lot},
-                       {col::floor_type, l.floor_type}});
+// data_base of the listings; an approval left empty is the listing's link, so
+// that listings are no duplicates, and the building code follows the lot.
+inline table::Table data_base(std::vector<testing::PreparedListing> listings) {
+  for (testing::PreparedListing& l : listings) {
+    if (l.approval == table::Value("")) l.approval = l.link;
+    l.building_code = "B" + l.lot.text();
   }
-  return table::build_from_records(records);
+  return testing::prepared_table(listings);
 }
 
 // detail_database, its 상세데이터 held apart as the loader holds it.
@@ -69,7 +40,7 @@ inline table::TableWithPackedColumn detail_database(const std::vector<Descriptio
   std::vector<table::Record> records;
   for (const Description& d : descriptions) {
     records.push_back({{col::description, d.text},
-                       {col::location, location_of(d.dong)},
+                       {col::location, testing::location_in_gangnam(d.dong)},
                        {col::lot_number, d.lot},
                        {col::floor, d.floor},
                        {col::rent, d.rent},
@@ -86,7 +57,7 @@ inline void set_descriptions(ListingTables& tables, const std::vector<Descriptio
 
 // Floor 3 of 역삼동 1-1 was first advertised on 2024-03-01; 3 indoor and 2
 // outdoor self-park spaces there.
-inline ListingTables tables_of(const std::vector<Listing>& listings,
+inline ListingTables tables_of(const std::vector<testing::PreparedListing>& listings,
                                const std::vector<Description>& descriptions = {}) {
   ListingTables tables;
   tables.data_base = data_base(listings);
@@ -103,14 +74,6 @@ inline ListingTables tables_of(const std::vector<Listing>& listings,
                                                      {col::indoor_mechanical, 0},
                                                      {col::outdoor_mechanical, 0}}});
   return tables;
-}
-
-// Every cell of the column in its text form, "nan" for missing.
-inline std::vector<std::string> column_texts(const table::Table& rows, std::string_view name) {
-  std::vector<std::string> texts;
-  const table::Column& column = rows.column(table::ColumnName(name));
-  for (size_t r = 0; r < column.size(); ++r) texts.push_back(table::cell_text(column.cell(r)));
-  return texts;
 }
 
 // 50 to 60 평 (161.7 to 201.3 m2), 100 to 1000 만원, every street and type.

@@ -4,18 +4,21 @@
 
 #include <sstream>
 
-#include "listing_fixture.h"
+#include "floor_listing.h"
 #include "listings/floors/floor_combinations.h"
+#include "listings/tables/columns.h"
+#include "support/table_builders.h"
+#include "table/building.h"
 
 namespace parvela::listings {
 namespace {
 
-using testing::Listing;
-using testing::texts_of;
+using table::fixtures::texts_of;
+using testing::PreparedListing;
 using Texts = std::vector<std::string>;
 
-Listing on(int floor, double area, std::string link) {
-  Listing l;
+PreparedListing on(int floor, double area, std::string link) {
+  PreparedListing l = testing::floor_listing();
   l.floor = floor;
   l.area = area;
   l.link = std::move(link);
@@ -38,7 +41,7 @@ class FloorMapRowsTest : public ::testing::Test {
  protected:
   // Floors 3, 2 and 4 of one building; sets of 2 and 3 around 100 평.
   table::Table map_rows() {
-    Listing a = on(3, 110.0, "L3"), b = on(2, 110.0, "L2"), c = on(4, 110.0, "L4");
+    PreparedListing a = on(3, 110.0, "L3"), b = on(2, 110.0, "L2"), c = on(4, 110.0, "L4");
     a.deposit = table::Value();
     b.building_code = table::Value();
     FloorSearchParameters p;
@@ -48,7 +51,7 @@ class FloorMapRowsTest : public ::testing::Test {
     p.area_margin = 60;
     p.max_total_price = 1500;
     std::ostringstream console;
-    const table::Table result = find_floor_combinations(testing::listing_table({a, b, c}), p, console);
+    const table::Table result = find_floor_combinations(testing::prepared_table({a, b, c}), p, console);
     return convert_result_to_map_format(result, parking());
   }
 };

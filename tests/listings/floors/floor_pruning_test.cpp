@@ -8,9 +8,11 @@
 #include <random>
 #include <sstream>
 
-#include "listing_fixture.h"
+#include "floor_listing.h"
 #include "listings/floors/floor_combinations.h"
 #include "plain_floor_search.h"
+#include "support/table_builders.h"
+#include "table/text_form.h"
 
 namespace parvela::listings {
 namespace {
@@ -53,12 +55,12 @@ class RandomSearches {
 
   table::Table data_base(size_t most_per_building) {
     const bool whole_areas = chance(0.2), real_rents = chance(0.5), text_floors = chance(0.5);
-    std::vector<testing::Listing> listings;
+    std::vector<testing::PreparedListing> listings;
     const size_t buildings = 1 + pick(3);
     for (size_t b = 0; b < buildings; ++b) {
       const size_t count = pick(most_per_building + 1);
       for (size_t i = 0; i < count; ++i) {
-        testing::Listing l;
+        testing::PreparedListing l = testing::floor_listing();
         l.lot = chance(0.03) ? Value() : Value("lot " + std::to_string(b));
         l.floor = floor(text_floors);
         l.area = whole_areas ? Value(static_cast<int64_t>(pick(200)) - 20) : area();
@@ -71,7 +73,7 @@ class RandomSearches {
         areas_.push_back(l.area);
       }
     }
-    return testing::listing_table(listings);
+    return testing::prepared_table(listings);
   }
 
   FloorSearchParameters parameters() {
@@ -164,18 +166,18 @@ FloorSearchParameters every_set_of(int64_t size) {
   return p;
 }
 
-testing::Listing listing_on(table::Value floor) {
-  testing::Listing l;
+testing::PreparedListing listing_on(table::Value floor) {
+  testing::PreparedListing l = testing::floor_listing();
   l.floor = std::move(floor);
   l.link = "link " + table::value_text(l.floor);
   return l;
 }
 
 TEST(FloorPruningTest, SameResultsAsThePlainEnumerationOnSeventyFloors) {
-  std::vector<testing::Listing> listings;
+  std::vector<testing::PreparedListing> listings;
   for (int64_t floor = 1; floor <= 70; ++floor) listings.push_back(listing_on(floor));
   listings.push_back(listing_on(3));
-  const table::Table data_base = testing::listing_table(listings);
+  const table::Table data_base = testing::prepared_table(listings);
   const Outcome pruned = run(find_floor_combinations, data_base, every_set_of(2));
   EXPECT_EQ(pruned.table, run(testing::plain_floor_combinations, data_base, every_set_of(2)).table);
   EXPECT_EQ(std::count(pruned.table.begin(), pruned.table.end(), ','), 70 * 69 / 2);
@@ -185,12 +187,12 @@ TEST(FloorPruningTest, FloorsThatReadAlikeCountAsOneSet) {
   // A floor that cannot be read makes the building's floors real numbers, in
   // which far + 1 reads as far.
   const int64_t far = int64_t{1} << 53;
-  const std::vector<testing::Listing> listings = {listing_on(1), listing_on(2), listing_on(far), listing_on(far + 1),
-                                                  listing_on("B2")};
+  const std::vector<testing::PreparedListing> listings = {listing_on(1), listing_on(2), listing_on(far),
+                                                          listing_on(far + 1), listing_on("B2")};
   std::ostringstream console;
-  const table::Table result = find_floor_combinations(testing::listing_table(listings), every_set_of(3), console);
+  const table::Table result = find_floor_combinations(testing::prepared_table(listings), every_set_of(3), console);
   // Of the sets 1-2-far and 1-2-(far+1) only the first remains.
-  EXPECT_EQ(testing::texts_of(result, "층_3_매물링크"),
+  EXPECT_EQ(table::fixtures::texts_of(result, "층_3_매물링크"),
             (std::vector<std::string>{"link 9007199254740992", "link 9007199254740993", "link 9007199254740993"}));
   EXPECT_EQ(std::vector<int64_t>(result.labels().begin(), result.labels().end()), (std::vector<int64_t>{0, 2, 3}));
 }

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "platform/platform.h"
 #include "support/test_files.h"
 

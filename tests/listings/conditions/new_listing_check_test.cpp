@@ -4,16 +4,16 @@
 
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/condition_error.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/saved_conditions.h"
-#include "listings/listing_fixture.h"
 #include "listings/maps/map_pages.h"
 #include "listings/maps/map_test_support.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
+#include "support/table_builders.h"
 #include "support/test_files.h"
 #include "table/text_form.h"
 
@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 using parvela::testing::write_file;
 using testing::at;
 using testing::ConditionTest;
-using testing::data_base;
 using testing::kLineEnd;
 using testing::lines;
-using testing::Listing;
 using testing::names_in;
+using testing::prepared_table;
+using testing::PreparedListing;
 using testing::read_existing_file;
 
 class NewListingCheckTest : public ConditionTest {
@@ -36,11 +36,11 @@ class NewListingCheckTest : public ConditionTest {
   // Saves the condition "역삼" (every bound at its save default) over the listings.
   void save() {
     std::ostringstream ignored;
-    ASSERT_EQ(save_condition(data_base(listings), {}, "역삼", "03.15", folders, &store, ignored), entry);
+    ASSERT_EQ(save_condition(prepared_table(listings), {}, "역삼", "03.15", folders, &store, ignored), entry);
   }
   UpdateOutcome check(const std::optional<std::string>& selected) {
     return update_condition(
-        selected, data_base(listings), folders,
+        selected, prepared_table(listings), folders,
         [&](const table::Table& rows, const std::string& et_name) {
           if (map_fails) throw std::runtime_error("the map failed");
           map_rows.push_back(rows);
@@ -53,11 +53,12 @@ class NewListingCheckTest : public ConditionTest {
   fs::path snapshot_path() const { return folders.update_folder / platform::utf8_path(snapshot_file_name(entry)); }
   // The column of the map's first table, as texts.
   std::vector<std::string> shown(std::string_view column) const {
-    return fixtures::column_texts(map_rows.at(0), column);
+    return table::fixtures::texts_of(map_rows.at(0), column);
   }
 
   const std::string entry = briefing_file_name(condition_name("03.15", condition_from_form({}, "역삼")));
-  std::vector<Listing> listings = {at("역삼동", "9", 3), at("역삼동", "10", -1, 200), at("논현동", "5-1", 2, 300)};
+  std::vector<PreparedListing> listings = {at("역삼동", "9", 3), at("역삼동", "10", -1, 200),
+                                           at("논현동", "5-1", 2, 300)};
   std::vector<table::Table> map_rows;
   std::vector<std::string> map_names;
   bool map_fails = false;
@@ -68,9 +69,9 @@ TEST_F(NewListingCheckTest, RightAfterSavingNothingIsNewAndTheFileStaysAsItWas) 
   save();
   const std::string before = snapshot();
   // Other rents, areas and links at the same places are no new listings.
-  for (Listing& l : listings) {
-    l.rent += 1;
-    l.area = 99;
+  for (PreparedListing& l : listings) {
+    l.rent = l.rent.number() + 1;
+    l.area = 99.0;
     l.link = "https://land.example/other";
   }
   EXPECT_EQ(check(), UpdateOutcome::nothing_new);
@@ -85,11 +86,11 @@ TEST_F(NewListingCheckTest, RightAfterSavingNothingIsNewAndTheFileStaysAsItWas) 
 TEST_F(NewListingCheckTest, TwoListingsAtOneNewPlaceGiveTwoMapRowsAndOneSnapshotRow) {
   save();
   const std::string before = snapshot();
-  Listing first = at("삼성동", "77", 5, 120);
+  PreparedListing first = at("삼성동", "77", 5, 120);
   first.building_code = "1168010100";
   first.link = "https://land.example/77a";
-  Listing second = at("삼성동", "77", 5, 130);
-  second.area = 100;
+  PreparedListing second = at("삼성동", "77", 5, 130);
+  second.area = 100.0;
   second.link = "https://land.example/77b";
   listings.insert(listings.begin() + 1, {first, second});
 
@@ -119,10 +120,10 @@ TEST_F(NewListingCheckTest, TwoListingsAtOneNewPlaceGiveTwoMapRowsAndOneSnapshot
 
 TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
   save();
-  Listing coded = at("삼성동", "77", 5, 120);
+  PreparedListing coded = at("삼성동", "77", 5, 120);
   coded.building_code = "1168010100";
   coded.link = "A7701";
-  Listing uncoded = at("대치동", "3-1", -1, 130);
+  PreparedListing uncoded = at("대치동", "3-1", -1, 130);
   uncoded.link = "A3101";
   listings.push_back(coded);
   listings.push_back(uncoded);

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/condition.h"
@@ -31,6 +32,10 @@ inline std::vector<std::string> texts_of(const Column& c) {
   std::vector<std::string> out;
   for (size_t r = 0; r < c.size(); ++r) out.push_back(cell_text(c.cell(r)));
   return out;
+}
+
+inline std::vector<std::string> texts_of(const Table& t, std::string_view column) {
+  return texts_of(t.column(ColumnName(column)));
 }
 
 inline LabelList labels_of(const Table& t) { return {t.labels().begin(), t.labels().end()}; }

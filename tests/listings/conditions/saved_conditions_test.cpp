@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "conditions/condition_fixture.h"
+#include "condition_fixture.h"
 #include "listings/conditions/condition_name.h"
 #include "platform/platform.h"
 #include "support/test_files.h"
@@ -17,12 +17,12 @@ namespace fs = std::filesystem;
 using parvela::testing::write_file;
 using testing::at;
 using testing::ConditionTest;
-using testing::data_base;
 using testing::kLineEnd;
 using testing::lines;
-using testing::Listing;
 using testing::MemoryStore;
 using testing::names_in;
+using testing::prepared_table;
+using testing::PreparedListing;
 using testing::read_existing_file;
 
 const std::string kKeyPrefix = "update/회사A/";
@@ -30,19 +30,19 @@ const std::string kKeyPrefix = "update/회사A/";
 class SaveConditionTest : public ConditionTest {
  protected:
   std::optional<std::string> save(const std::string& name, const RangeEntries& entries = {}) {
-    return save_condition(data_base(listings), entries, name, "03.15", folders, &store, console);
+    return save_condition(prepared_table(listings), entries, name, "03.15", folders, &store, console);
   }
   fs::path in_update(const std::string& name) const { return folders.update_folder / platform::utf8_path(name); }
 
-  std::vector<Listing> listings = {at("역삼동", "9", 3.7, 100), at("역삼동", "10", -1, 200),
-                                   at("논현동", "5-1", 2, 300)};
+  std::vector<PreparedListing> listings = {at("역삼동", "9", 3.7, 100), at("역삼동", "10", -1, 200),
+                                           at("논현동", "5-1", 2, 300)};
   std::ostringstream console;
 };
 
 TEST_F(SaveConditionTest, WritesTheSnapshotAndBriefingFilesAndUploadsBoth) {
   // A duplicate of the first listing (same rent, floor, approval date and
   // footprint) at another lot number: the later one stands for both.
-  Listing twin = listings[0];
+  PreparedListing twin = listings[0];
   twin.lot = "9-2";
   listings.push_back(twin);
   listings.push_back(at("역삼동", "1", 3, 99999));  // rent plus fee beyond the range
@@ -73,7 +73,7 @@ TEST_F(SaveConditionTest, SavingTwiceReplacesTheFilesAndListsTheEntryTwice) {
 }
 
 TEST_F(SaveConditionTest, ListingsWithoutRowsGiveASnapshotOfTheHeaderAlone) {
-  const table::Table with_rows = data_base(listings);
+  const table::Table with_rows = prepared_table(listings);
   std::vector<table::NamedColumn> columns;
   for (const table::NamedColumn& c : with_rows.columns()) columns.push_back({c.name, table::Column()});
   const std::optional<std::string> entry =

@@ -1,6 +1,6 @@
 #include "memory_bucket.h"
 
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/date_time.h"
 
 namespace parvela::listings::testing {

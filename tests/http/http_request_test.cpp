@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "capture_server.h"
 #include "http/http_client.h"
+#include "support/capture_server.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 

@@ -56,7 +56,7 @@ inline void check_streamed_read(std::string_view bytes) {
     return out;
   };
   try {
-    const table::TableWithPackedColumn streamed = table::read_gzip_csv_packed(bytes, held, piece);
+    const table::TableWithPackedColumn streamed = table::read_gzip_csv_packed(bytes, held, {}, piece);
     check_table(streamed.table);
     if (!whole) std::abort();
     const table::TableWithPackedColumn expected = table::pack_column(std::move(*whole), held);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "listing_records.h"
+#include "listings/maps/map_assets.h"
 #include "listings/maps/map_error.h"
+#include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "listings/maps/map_popups.h"
 #include "listings/maps/search_map_rows.h"
@@ -200,6 +202,34 @@ TEST_F(MapPagesTest, SearchMapSkipsARowThatCannotBeDrawnWithItsConsoleLines) {
             "사용승인일: 2010-05-01 (타입: text)\n"
             "건물관리코드: 11680-100012345 (타입: text)\n"
             "최초 업로드날짜: 2026-11-02 09:30:00 (타입: date-time)\n");
+}
+
+// A page keeps the rows it was built from as they were given, and knows the
+// row of each marker: the rows a page lists are those it could draw.
+TEST_F(MapPagesTest, APageKnowsTheGivenRowOfEachMarker) {
+  const table::Table given = rows({listing(), with(listing(), {{col::lot_number, "9-9"}, {col::listing_link, Value()}}),
+                                   with(listing(), {{col::lot_number, "10"}, {col::first_upload, Value()}})});
+  const MapPage page = pages.search_map_page(given);
+  EXPECT_EQ(page.listed_rows, (std::vector<size_t>{0, 2}));
+  ASSERT_EQ(page.rows.row_count(), 3u);
+  // The preparation (a missing upload date becomes now) happened on a copy.
+  EXPECT_TRUE(page.rows.column(col::first_upload).cell(2).is_missing());
+  EXPECT_EQ(pages.update_map_page(given).listed_rows, (std::vector<size_t>{0, 2}));
+}
+
+// A page links its assets; kept as one file it carries each of them inline
+// and links none.
+TEST(MapPage, SelfContainedPageCarriesEveryAssetItLinks) {
+  const std::string linked = map_page_html({.clustered = true}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  const std::string whole = self_contained(linked);
+  ASSERT_FALSE(map_assets().empty());
+  for (const MapAsset& asset : map_assets()) {
+    SCOPED_TRACE(std::string(asset.name));
+    EXPECT_NE(linked.find("assets/" + std::string(asset.name)), std::string::npos);
+    EXPECT_NE(whole.find(asset.bytes), std::string::npos);
+  }
+  EXPECT_EQ(whole.find("assets/"), std::string::npos);
+  EXPECT_EQ(page_data(whole), page_data(linked));
 }
 
 TEST_F(MapPagesTest, SearchMapNeedsWholeNumbersAndAPosition) {

@@ -17,6 +17,7 @@ namespace parvela::listings::testing {
 class MemoryBucket {
  public:
   void put(const std::string& key, std::string bytes) { store_.objects[key] = std::move(bytes); }
+  void remove(const std::string& key) { store_.objects.erase(key); }
   // storage::read_bucket_file of the key.
   table::Table read(const std::string& key, std::ostream& console) const {
     return storage::read_bucket_file(store_, key, console);

@@ -288,7 +288,7 @@ TEST(ListingTables, NoFilesGiveFourEmptyTablesThatJoinsAndSearchesRunOn) {
 class SlowBucket {
  public:
   explicit SlowBucket(const MemoryBucket& bucket) : bucket_(bucket) {}
-  Table read(const std::string& key, std::ostream& console) {
+  std::optional<Table> read(const std::string& key, const table::ReadOptions& options, std::ostream& console) {
     const int running = ++running_;
     int seen = most_at_once_.load();
     while (running > seen && !most_at_once_.compare_exchange_weak(seen, running)) {
@@ -296,18 +296,21 @@ class SlowBucket {
     const auto place = std::find(kKeys.begin(), kKeys.end(), key) - kKeys.begin();
     std::this_thread::sleep_for(std::chrono::milliseconds(5 * (12 - place)));
     console << "reading " << key << '\n';
-    Table t = bucket_.read(key, console);
+    std::optional<Table> t = bucket_.reader()(key, options, console);
     --running_;
     return t;
   }
-  table::TableWithPackedColumn read_packed(const std::string& key, const ColumnName& packed, std::ostream& console) {
-    return table::pack_column(read(key, console), packed);
+  std::optional<table::TableWithPackedColumn> read_packed(const std::string& key, const ColumnName& packed,
+                                                          const table::ReadOptions& options, std::ostream& console) {
+    std::optional<Table> t = read(key, options, console);
+    if (!t) return std::nullopt;
+    return table::pack_column(std::move(*t), packed);
   }
   ListingTables load(std::ostream& console) {
-    return load_listing_tables([&](const std::string& key, std::ostream& out) { return read(key, out); },
-                               [&](const std::string& key, const ColumnName& packed, std::ostream& out) {
-                                 return read_packed(key, packed, out);
-                               },
+    return load_listing_tables([&](const std::string& key, const table::ReadOptions& options,
+                                   std::ostream& out) { return read(key, options, out); },
+                               [&](const std::string& key, const ColumnName& packed, const table::ReadOptions& options,
+                                   std::ostream& out) { return read_packed(key, packed, options, out); },
                                console);
   }
   int most_at_once() const { return most_at_once_; }
@@ -348,6 +351,12 @@ TEST(ListingTables, AFailedPreparationIsRaisedInItsTurn) {
     expected += "reading " + key + "\n";
     if (key != "강남구주차인프라.xlsx") expected += "File not found: " + key + "\n";
   }
+  // The columns that file lacks are named as it is read.
+  const std::string lacking = "reading 강남구주차인프라.xlsx\n";
+  expected.insert(
+      expected.find(lacking) + lacking.size(),
+      "Column 소재지 missing in 강남구주차인프라.xlsx\nColumn 옥외자주식 missing in 강남구주차인프라.xlsx\n"
+      "Column 옥내기계식 missing in 강남구주차인프라.xlsx\nColumn 옥외기계식 missing in 강남구주차인프라.xlsx\n");
   EXPECT_EQ(console.str(), expected);
 }
 

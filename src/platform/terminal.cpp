@@ -5,8 +5,7 @@
 #include <string_view>
 
 #ifdef _WIN32
-// A block of its own, which sorting the includes leaves first: shellapi.h
-// needs the types of windows.h.
+// shellapi.h needs windows.h first.
 #include <windows.h>
 
 #include <fcntl.h>

@@ -262,15 +262,15 @@ function place_markers(from) {
   }
 }
 
-// Opens marker i's popup, zooming in or spreading its group as needed.
+// Opens marker i's popup where the marker lies, panning to it but never
+// zooming: a marker inside a cluster stays in it, and the list of the rows
+// in view keeps its lines.
 function show_marker(i) {
   const marker = with_overlays(i);
-  if (grouped[i]) {
-    group.zoomToShowLayer(marker, () => marker.openPopup());
-  } else {
-    alone.addLayer(marker);
-    map.panTo(marker.getLatLng());
+  if (marker._map) {
     marker.openPopup();
+  } else {
+    marker.getPopup().setLatLng(marker.getLatLng()).openOn(map);
   }
 }
 

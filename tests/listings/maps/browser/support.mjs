@@ -124,6 +124,7 @@ export function normalised(tab, markup) {
 
 // What marker i's popup shows once opened the way a line of the list opens
 // it, and what its tooltip shows.
+
 export async function shown_popup(tab, i) {
   await tab.evaluate(i => new Promise(done => {
     map.closePopup();
@@ -136,14 +137,19 @@ export async function shown_popup(tab, i) {
   }, i);
 }
 
+// A marker inside a cluster shows its tooltip once the cluster lets it stand alone.
 export function shown_tooltip(tab, i) {
-  return tab.evaluate(i => {
-    with_overlays(i).openTooltip();
-    const element = markers[i].getTooltip().getElement();
-    const shown = {html: element.innerHTML, text: element.textContent};
-    markers[i].closeTooltip();
-    return shown;
-  }, i);
+  return tab.evaluate(i => new Promise(done => {
+    const read = () => {
+      with_overlays(i).openTooltip();
+      const element = markers[i].getTooltip().getElement();
+      const shown = {html: element.innerHTML, text: element.textContent};
+      markers[i].closeTooltip();
+      done(shown);
+    };
+    if (grouped[i]) group.zoomToShowLayer(markers[i], read);
+    else read();
+  }), i);
 }
 
 // Opens every popup a person can reach by clicking alone: a badge that shows

@@ -24,9 +24,7 @@ if ("upload_day" in columns && !floor_sets) {
 }
 
 // Rows of one listing repeat when a listing has several contract estimates.
-function listing_count() {
-  return new Set(columns.article).size;
-}
+const listing_count = new Set(columns.article).size;
 
 // Marker positions as the workbook request names them: runs of consecutive
 // positions, up or down, as "first-last".
@@ -118,8 +116,8 @@ const list = (() => {
       if (seen) in_view++;
       if ((show_all || seen) && words.every(word => haystack(i).includes(word))) listed.push(i);
     }
-    const listings = listing_count();
-    count_line.textContent = `${marker_count}건` + (!floor_sets && listings < marker_count ? ` (매물 ${listings}개)` : "") +
+    count_line.textContent = `${marker_count}건` +
+                             (!floor_sets && listing_count < marker_count ? ` (매물 ${listing_count}개)` : "") +
                              ` · 화면 안 ${in_view}건`;
     export_button.dataset.rows = String(listed.length);
     if (location.protocol === "http:") export_button.disabled = listed.length === 0;

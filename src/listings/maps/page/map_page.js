@@ -257,6 +257,7 @@ function place_markers(from) {
     setTimeout(() => place_markers(from + chunk_size), 0);
   } else {
     map.on("moveend", draw_alone);
+    draw_alone();  // the map may have moved while the markers were placed
     document.body.dataset.placed = String(marker_count);
     window.dispatchEvent(new Event("markersplaced"));
   }

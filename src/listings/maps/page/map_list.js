@@ -129,7 +129,10 @@ const list = (() => {
 
   function new_line() {
     const line = element("div", {class: "line line-grid"});
-    for (const column of list_columns) line.append(element("span", {class: column.badge ? "cell badge-cell" : "cell"}));
+    for (const column of list_columns) {
+      line.append(column.badge ? element("span", {class: "cell"}, element("span", {class: "list-badge"}))
+                               : element("span", {class: "cell"}));
+    }
     line.addEventListener("click", () => {
       mark(Number(line.dataset.marker));
       show_marker(Number(line.dataset.marker));
@@ -149,10 +152,10 @@ const list = (() => {
     list_columns.forEach((column, c) => {
       const cell = line.children[c];
       if (column.badge) {
-        const circle = element("span", {class: "list-badge"}, column.text(i));
+        const circle = cell.firstChild;
+        circle.textContent = column.text(i);
         circle.style.color = piece("text_colour", i);
         circle.style.backgroundColor = piece("background", i);
-        cell.replaceChildren(circle);
       } else {
         cell.textContent = column.text(i);
       }

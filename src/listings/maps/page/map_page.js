@@ -244,23 +244,45 @@ const Button = L.Control.extend({
 });
 new Button({position: "topleft", text: "결과 전체 보기", click: fit_all}).addTo(map);
 
-// The first markers show at once; the rest follow chunk by chunk.
-const chunk_size = 2000;
-function place_markers(from) {
-  const chunk = markers.slice(from, from + chunk_size);
-  group.addLayers(chunk.filter(marker => grouped[marker.options.index]));
+function placed() {
+  map.on("moveend", draw_alone);
+  draw_alone();  // the map may have moved while the markers were placed
+  document.body.dataset.placed = String(marker_count);
+  window.dispatchEvent(new Event("markersplaced"));
+}
+
+// Markers standing alone near the view, chunk by chunk, then `then`.
+function place_alone(from, then) {
+  const chunk_size = 2000;
   const near = map.getBounds().pad(0.2);
-  for (const marker of chunk) {
-    if (!grouped[marker.options.index] && near.contains(marker.getLatLng())) alone.addLayer(marker);
+  for (const marker of alone_markers.slice(from, from + chunk_size)) {
+    if (near.contains(marker.getLatLng())) alone.addLayer(marker);
   }
-  if (from + chunk_size < marker_count) {
-    setTimeout(() => place_markers(from + chunk_size), 0);
+  if (from + chunk_size < alone_markers.length) {
+    setTimeout(() => place_alone(from + chunk_size, then), 0);
   } else {
-    map.on("moveend", draw_alone);
-    draw_alone();  // the map may have moved while the markers were placed
-    document.body.dataset.placed = String(marker_count);
-    window.dispatchEvent(new Event("markersplaced"));
+    then();
   }
+}
+
+// The first markers show at once; the cluster layer then takes the rest in
+// chunks of a tenth of a second, so that the page answers meanwhile, and
+// shows them when all are in (one refresh instead of one a chunk).
+function place_markers() {
+  const clustered = markers.filter((marker, i) => grouped[i]);
+  const first_shown = 1000;
+  group.addLayers(clustered.slice(0, first_shown));
+  place_alone(0, () => {
+    const rest = clustered.slice(first_shown);
+    if (rest.length === 0) return placed();
+    Object.assign(group.options, {
+      chunkedLoading: true,
+      chunkInterval: 100,
+      chunkDelay: 1,
+      chunkProgress: (done, total) => done === total && placed(),
+    });
+    setTimeout(() => group.addLayers(rest), 0);
+  });
 }
 
 // Opens marker i's popup where the marker lies, panning to it but never
@@ -275,4 +297,4 @@ function show_marker(i) {
   }
 }
 
-place_markers(0);
+place_markers();

@@ -8,6 +8,7 @@
 
 #include "cli/form_options.h"
 #include "cli/table_output.h"
+#include "listings/maps/map_page.h"
 #include "listings/workbook/listing_workbook.h"
 #include "platform/platform.h"
 

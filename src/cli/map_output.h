@@ -4,10 +4,8 @@
 // was built from, in row order, into --xlsx.
 #pragma once
 
-#include <span>
 #include <string>
 
-#include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "ui/ui_services.h"
 

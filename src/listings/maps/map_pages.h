@@ -41,7 +41,8 @@ class PagePublisher {
  public:
   virtual ~PagePublisher() = default;
   // Makes `page` available under `file_name`, replacing a page of that
-  // name, and gives the address to open. Throws MapError when it cannot.
+  // name, and gives the address to open. Throws when it cannot (a file
+  // that cannot be written); the builder leaves the failure to its caller.
   virtual std::string publish(const std::string& file_name, MapPage page) = 0;
 };
 
@@ -58,7 +59,7 @@ class MapPages {
   // "UPDATE.html"); `et_name` is the condition's own name.
   void make_update_map(const table::Table& rows, const std::string& et_name);
 
-  // The page alone, as the builders show it (the command line's --html).
+  // The page alone, as the builders publish it.
   MapPage search_map_page(table::Table rows);
   MapPage new_listings_map_page(const table::Table& rows);
   MapPage update_map_page(const table::Table& rows);

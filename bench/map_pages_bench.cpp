@@ -70,9 +70,10 @@ void figure(const char* name, double value, const char* unit, const char* goal, 
 
 int run() {
   const table::Table rows = search_rows(kRows);
-  PageUi ui;
+  parvela::testing::ScriptedUi ui;
+  RecordingPublisher unused;
   std::ostringstream console;
-  MapPages pages(ui, test_settings(std::filesystem::temp_directory_path()), console);
+  MapPages pages(ui, unused, test_settings(), console);
 
   std::string page;
   std::string tsv;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "http/percent_encoding.h"
 #include "listings/tables/columns.h"
 #include "table/text_form.h"
 #include "table/text_utf8.h"
@@ -43,6 +44,22 @@ MapMarker popup_head(const ListingRow& row) {
 }
 
 }  // namespace
+
+std::string listing_address(const ListingRow& row, const MapLinks& links) {
+  return links.listings_portal +
+         "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" + http::percent_encode(article(row));
+}
+
+std::string map_search_address(const ListingRow& row, const MapLinks& links) {
+  const std::string place = row.text(col::location) + " " + row.text(col::lot_number);
+  return links.map_service + "/v5/search/" + http::percent_encode(place);
+}
+
+std::string register_address(const ListingRow& row, const MapLinks& links) {
+  return links.building_register +
+         "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" + http::percent_encode(row.text(col::building_code)) +
+         "&searchPnu=1168010600008890033&searchType=B";
+}
 
 MapMarker search_marker_texts(const ListingRow& row, const std::string& noc_text) {
   MapMarker marker = popup_head(row);

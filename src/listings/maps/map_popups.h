@@ -20,4 +20,19 @@ MapMarker search_marker_texts(const ListingRow& row, const std::string& noc_text
 // maintenance fee as given.
 MapMarker listing_marker_texts(const ListingRow& row, const std::string& noc_text);
 
+// The addresses the popups link to, each value percent-encoded, for the
+// workbook's links: the listing (매물링크), the map search of 소재지 and 지번,
+// the building register (건물관리코드). The page builds the same addresses
+// for its popups from the marker texts.
+std::string listing_address(const ListingRow& row, const MapLinks& links);
+std::string map_search_address(const ListingRow& row, const MapLinks& links);
+std::string register_address(const ListingRow& row, const MapLinks& links);
+
+// The addresses the popups link to, each value percent-encoded: the listing
+// (매물링크), the map search of 소재지 and 지번, the building register
+// (건물관리코드).
+std::string listing_address(const ListingRow& row, const MapLinks& links);
+std::string map_search_address(const ListingRow& row, const MapLinks& links);
+std::string register_address(const ListingRow& row, const MapLinks& links);
+
 }  // namespace parvela::listings::maps

@@ -132,7 +132,8 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui, maps::testing::test_settings(home), map_console);
+  maps::testing::RecordingPublisher publisher;
+  maps::MapPages pages(ui, publisher, maps::testing::test_settings(), map_console);
   const std::string page = pages.update_map_page(map_rows.at(0)).html;
   EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
   const nlohmann::json data = maps::testing::page_data(page);

@@ -15,6 +15,7 @@
 #include "listings/maps/map_pages.h"
 #include "map_test_support.h"
 #include "platform/platform.h"
+#include "support/scripted_ui.h"
 #include "support/test_files.h"
 
 namespace parvela::listings::maps::testing {
@@ -137,11 +138,12 @@ table::Table floor_sets() {
 const PageHead search_head{"검색결과", "전용 20~40평 · 월 100~500만원 · 층 -99~99 · NOC 3~200", "", false};
 
 int run(const std::filesystem::path& folder, const std::string& tiles) {
-  PageUi ui;
+  parvela::testing::ScriptedUi ui;
+  RecordingPublisher unused;
   std::ostringstream console;
-  MapSettings settings = test_settings(folder);
+  MapSettings settings = test_settings();
   settings.sources.tiles = tiles;
-  MapPages pages(ui, settings, console);
+  MapPages pages(ui, unused, settings, console);
   const std::vector<std::pair<std::string, Build>> builds = {
       {"search", [](MapPages& p) { return p.search_map_page(three_rows(), search_head); }},
       {"new_listings", [](MapPages& p) { return p.new_listings_map_page(three_rows()); }},

@@ -1,7 +1,10 @@
 // Writes the map pages the browser tests open into a folder, built from the
 // listing fixtures by the program's own builders: each as the program serves
 // it (NAME.html, its assets in assets/) and as one file (NAME.file.html).
-// Usage: make_test_pages FOLDER TILES, TILES being the tile address template.
+// With --serve it also publishes them in the program's page server, prints
+// "NAME ADDRESS" for each and "ready", and serves until its input ends.
+// Usage: make_test_pages FOLDER TILES [--serve], TILES being the tile
+// address template.
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "map_test_support.h"
+#include "page_server/page_server.h"
 #include "platform/platform.h"
 #include "support/scripted_ui.h"
 #include "support/test_files.h"
@@ -137,7 +141,7 @@ table::Table floor_sets() {
 
 const PageHead search_head{"검색결과", "전용 20~40평 · 월 100~500만원 · 층 -99~99 · NOC 3~200", "", false};
 
-int run(const std::filesystem::path& folder, const std::string& tiles) {
+int run(const std::filesystem::path& folder, const std::string& tiles, bool serve) {
   parvela::testing::ScriptedUi ui;
   RecordingPublisher unused;
   std::ostringstream console;
@@ -176,6 +180,14 @@ int run(const std::filesystem::path& folder, const std::string& tiles) {
     std::cerr << "a test page skipped rows:\n" << console.str();
     return 1;
   }
+  if (!serve) return 0;
+  page_server::PageServer server(settings.sources.links);
+  for (const auto& [name, build] : builds)
+    std::cout << name << ' ' << server.publish(name + ".html", build(pages)) << '\n';
+  std::cout << "ready" << std::endl;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
   return 0;
 }
 
@@ -183,9 +195,10 @@ int run(const std::filesystem::path& folder, const std::string& tiles) {
 }  // namespace parvela::listings::maps::testing
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_test_pages FOLDER TILES\n";
+  const bool serve = argc == 4 && std::string_view(argv[3]) == "--serve";
+  if (argc != 3 && !serve) {
+    std::cerr << "usage: make_test_pages FOLDER TILES [--serve]\n";
     return 2;
   }
-  return parvela::listings::maps::testing::run(parvela::platform::utf8_path(argv[1]), argv[2]);
+  return parvela::listings::maps::testing::run(parvela::platform::utf8_path(argv[1]), argv[2], serve);
 }

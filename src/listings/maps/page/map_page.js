@@ -79,19 +79,16 @@ function tooltip_content(i) {
                 `준공연도 ${piece("completion_year", i)}`, br(), `최초 광고등록일: ${piece("upload_day", i)}`);
 }
 
-function badge(i) {
-  const circle = element("div", {class: "badge"}, element("div", {style: page.badge.style}, piece("number", i)));
-  circle.style.color = piece("text_colour", i);
-  circle.style.backgroundColor = piece("background", i);
-  return circle;
-}
-
-// A marker's icon is drawn only when the marker is shown.
+// A marker's icon is drawn only when the marker is shown: the round badge
+// itself, holding its number.
 const BadgeIcon = L.DivIcon.extend({
   createIcon(old) {
-    this.options.html = badge(this.options.marker);
+    const i = this.options.marker;
+    this.options.html = element("div", {style: page.badge.style}, piece("number", i));
     const icon = L.DivIcon.prototype.createIcon.call(this, old);
-    icon.dataset.marker = this.options.marker;
+    icon.style.color = piece("text_colour", i);
+    icon.style.backgroundColor = piece("background", i);
+    icon.dataset.marker = i;
     return icon;
   },
 });
@@ -122,7 +119,7 @@ tiles.on("load", () => (tile_notice.hidden = !tiles_failed));
 const badge_size = page.badge.size;
 const markers = [];
 for (let i = 0; i < marker_count; i++) {
-  const icon = new BadgeIcon({marker: i, className: "", iconSize: [badge_size, badge_size]});
+  const icon = new BadgeIcon({marker: i, className: "badge", iconSize: [badge_size, badge_size]});
   markers.push(L.marker([columns.lat[i], columns.lng[i]], {icon, index: i}));
 }
 

@@ -8,7 +8,11 @@ namespace parvela {
 namespace {
 
 http::HttpOptions options_of(const AuthSettings& settings) {
-  return http::HttpOptions{settings.ca_bundle, settings.connect_timeout, settings.reply_timeout};
+  http::HttpOptions options;
+  options.ca_bundle = settings.ca_bundle;
+  options.connect_timeout = settings.connect_timeout;
+  options.data_timeout = settings.reply_timeout;
+  return options;
 }
 
 std::string request_body(const std::string& user_id, const std::string& password, const std::string& version) {

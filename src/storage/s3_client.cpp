@@ -97,10 +97,13 @@ http::Request S3Client::request(http::Method method, const std::string& key, con
 
 http::Reply S3Client::exchange(http::Request request) const {
   request.headers.push_back("x-amz-content-sha256: " + payload_hash(request.body));
+  http::HttpOptions options;
+  options.ca_bundle = settings_.ca_bundle;
+  options.connect_timeout = settings_.connect_timeout;
+  options.data_timeout = settings_.data_timeout;
   http::Reply reply;
   try {
-    reply =
-        http::send(request, http::HttpOptions{settings_.ca_bundle, settings_.connect_timeout, settings_.data_timeout});
+    reply = http::send(request, options);
   } catch (const http::HttpError& error) {
     throw StorageError(error.what(), false);
   }

@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "sample_data.h"
 #include "storage/s3_client.h"
+#include "storage/s3_encoding.h"
+#include "support/fault_proxy.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -166,14 +168,19 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   EXPECT_NE(nothing.err.find("조건에 맞는 조합을 찾지 못했습니다."), std::string::npos);
 }
 
-TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
-  testing::LocalS3Server server;
+// Every file of the sample bucket under its key.
+void upload_sample(const testing::LocalS3Server& server, const fs::path& bucket) {
   storage::S3Client store(server.client_settings());
-  for (const auto& file : fs::recursive_directory_iterator(bucket())) {
+  for (const auto& file : fs::recursive_directory_iterator(bucket)) {
     if (file.is_regular_file()) {
-      store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket())));
+      store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket)));
     }
   }
+}
+
+TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
+  testing::LocalS3Server server;
+  upload_sample(server, bucket());
   const std::vector<std::string> source = {"--endpoint", server.endpoint(), "--bucket", server.bucket()};
   std::vector<std::string> load = {"load"};
   load.insert(load.end(), source.begin(), source.end());
@@ -186,6 +193,39 @@ TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
   std::vector<std::string> days = {"days"};
   days.insert(days.end(), source.begin(), source.end());
   EXPECT_EQ(cli(days, false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ").out, cli({"days"}).out);
+}
+
+// Each data file meets one fault of the store or the network on its first
+// fetch; the load asks again and its tables are those of the folder.
+TEST_F(CliTest, ALoadThroughPassingFaultsIsWhole) {
+  testing::LocalS3Server server;
+  upload_sample(server, bucket());
+  testing::FaultProxy proxy(server.port());
+  const std::vector<testing::Fault> faults = {
+      {testing::FaultKind::reply, 500, "InternalError", ""},  {testing::FaultKind::reply, 503, "SlowDown", "1"},
+      {testing::FaultKind::broken_body, 0, "", ""},           {testing::FaultKind::reply, 504, "", ""},
+      {testing::FaultKind::reply, 400, "RequestTimeout", ""}, {testing::FaultKind::reply, 502, "", ""}};
+  std::size_t armed = 0;
+  for (const auto& file : fs::directory_iterator(bucket())) {
+    if (!file.is_regular_file()) continue;
+    const std::string key = platform::path_utf8(file.path().filename());
+    proxy.arm("GET", "/" + storage::encode_key_path(key), faults[armed++ % faults.size()]);
+  }
+  ASSERT_EQ(armed, 12u);
+
+  const fs::path from_folder = scratch() / "dump-folder", from_store = scratch() / "dump-store";
+  ASSERT_EQ(cli({"load", "--dump", platform::path_utf8(from_folder)}).status, 0);
+  const Outcome load = cli(
+      {"load", "--endpoint", proxy.endpoint(), "--bucket", server.bucket(), "--dump", platform::path_utf8(from_store)},
+      false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ");
+  ASSERT_EQ(load.status, 0) << load.err;
+  EXPECT_EQ(load.err.find("Error reading file"), std::string::npos) << load.err;
+  std::size_t faulted = 0;
+  for (const testing::SeenRequest& request : proxy.requests()) faulted += request.faulted;
+  EXPECT_EQ(faulted, armed);
+  for (const char* name : {"data_base.tsv", "detail_database.tsv", "park_database.tsv", "CEL.tsv"}) {
+    EXPECT_TRUE(testing::read_file(from_store / name) == testing::read_file(from_folder / name)) << name;
+  }
 }
 
 }  // namespace

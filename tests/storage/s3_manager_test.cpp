@@ -33,6 +33,7 @@ class S3ManagerTest : public ::testing::Test {
     store_.bucket = server_.bucket();
     store_.connect_timeout = std::chrono::seconds(5);
     store_.data_timeout = std::chrono::seconds(5);
+    store_.retry.pause = [](std::chrono::milliseconds) {};
   }
 
   UserRecord record(const std::string& access_key = LocalS3Server::access_key) const {

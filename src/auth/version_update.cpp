@@ -30,6 +30,7 @@ http::HttpOptions options_of(const VersionUpdateSettings& settings) {
   options.ca_bundle = settings.ca_bundle;
   options.connect_timeout = settings.timeout;
   options.data_timeout = settings.timeout;
+  options.low_speed = settings.low_speed;
   return options;
 }
 

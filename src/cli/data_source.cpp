@@ -15,11 +15,9 @@
 namespace parvela::cli {
 namespace {
 
-std::string text_member(const UserRecord& record, const char* name) {
-  if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
-    throw CommandError(std::string("the user record has no \"") + name + "\"");
-  }
-  return record[name].get<std::string>();
+std::string member(const std::optional<std::string>& value, const char* name) {
+  if (!value) throw CommandError(std::string("the user record has no \"") + name + "\"");
+  return *value;
 }
 
 // Signs in as the program does and takes the store keys from the record.
@@ -64,9 +62,9 @@ DataSource open_data_source(const DataSourceOptions& options) {
   settings.ca_bundle = build_settings::ca_bundle;
   if (!options.sign_in_id.empty()) {
     const UserRecord record = sign_in(options.sign_in_id);
-    settings.access_key = text_member(record, "ACCESS_KEY");
-    settings.secret_key = text_member(record, "SECRET_KEY");
-    source.company = text_member(record, "COMPANY");
+    settings.access_key = member(record.access_key, "ACCESS_KEY");
+    settings.secret_key = member(record.secret_key, "SECRET_KEY");
+    source.company = member(record.company, "COMPANY");
   } else {
     storage::take_environment_keys(settings);
     if (settings.access_key.empty() || settings.secret_key.empty()) {

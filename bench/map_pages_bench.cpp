@@ -13,6 +13,7 @@
 
 #include "headless_chromium.h"
 #include "listing_records.h"
+#include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "map_test_support.h"
 #include "table/tsv_writer.h"
@@ -74,9 +75,10 @@ int run() {
   MapPages pages(ui, test_settings(std::filesystem::temp_directory_path()), console);
 
   std::string page, empty_page;
-  const double build = median_ms(9, [&] { return wall_ms([&] { page = pages.search_map_page(rows); }); });
+  const double build =
+      median_ms(9, [&] { return wall_ms([&] { page = self_contained(pages.search_map_page(rows).html); }); });
   const double tsv = median_ms(9, [&] { return wall_ms([&] { (void)table::write_tsv(rows); }); });
-  empty_page = pages.search_map_page(rows.take_rows({}));
+  empty_page = self_contained(pages.search_map_page(rows.take_rows({})).html);
   std::printf("Map pages with %zu listings (page %.1f MB)\n", kRows, page.size() / 1e6);
   report("search page built in C++", build, "TSV of the same rows", tsv);
 
@@ -88,8 +90,8 @@ int run() {
   const double empty = median_ms(3, [&] { return page_load_ms(*chromium, empty_page, 0); });
   const double search = median_ms(3, [&] { return page_load_ms(*chromium, page, kRows); });
   report("search map in Chromium until all markers added", search, "empty search map", empty);
-  const std::string direct = pages.new_listings_map_page(rows);
-  const std::string direct_empty = pages.new_listings_map_page(rows.take_rows({}));
+  const std::string direct = self_contained(pages.new_listings_map_page(rows).html);
+  const std::string direct_empty = self_contained(pages.new_listings_map_page(rows.take_rows({})).html);
   const double direct_time = median_ms(3, [&] { return page_load_ms(*chromium, direct, kRows); });
   const double direct_base = median_ms(3, [&] { return page_load_ms(*chromium, direct_empty, 0); });
   report("new-listings map (no clusters) in Chromium, all markers", direct_time, "empty new-listings map", direct_base);

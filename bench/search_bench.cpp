@@ -517,7 +517,7 @@ void BM_TenThousandRowsToPage(benchmark::State& state) {
     auto result = rows_for_search_map(
         tables, form, [] { return std::optional<std::string>(); }, null_console());
     rows = result->row_count();
-    const std::string page = pages.search_map_page(std::move(*result));
+    const std::string page = pages.search_map_page(std::move(*result)).html;
     page_bytes = page.size();
     benchmark::DoNotOptimize(page);
   }

@@ -54,7 +54,9 @@ int run_combos(const CombosOptions& options) {
       [&](const table::Table& result, const table::Table& map_rows) {
         print_rows(result);
         if (!options.map_rows_file.empty()) write_rows(map_rows, options.map_rows_file);
-        if (!options.html_file.empty()) write_text_file(options.html_file, map_pages(ui).search_map_page(map_rows));
+        if (!options.html_file.empty())
+          write_text_file(options.html_file,
+                          listings::maps::self_contained(map_pages(ui).search_map_page(map_rows).html));
       },
       std::cerr);
   switch (outcome) {

@@ -3,6 +3,7 @@
 // instead of being opened.
 #pragma once
 
+#include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "ui/ui_services.h"
 

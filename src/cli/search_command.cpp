@@ -35,7 +35,7 @@ int run_search(const SearchOptions& options) {
   print_rows(*rows);
   if (!options.html_file.empty()) {
     ConsoleUi ui;
-    write_text_file(options.html_file, map_pages(ui).search_map_page(*rows));
+    write_text_file(options.html_file, listings::maps::self_contained(map_pages(ui).search_map_page(*rows).html));
   }
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <memory>
 
 #ifdef _WIN32
-// clang-format off: shellapi.h needs windows.h first.
+// shellapi.h needs windows.h first.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
-// clang-format on
 #else
 #include <termios.h>
 #include <unistd.h>

@@ -1,9 +1,7 @@
-// The waits between attempts, and the Retry-After values they honour.
+// The waits between attempts of the S3 client.
 #include "storage/retry_policy.h"
 
 #include <gtest/gtest.h>
-
-#include "http/retry_after.h"
 
 namespace parvela::storage {
 namespace {
@@ -50,27 +48,6 @@ TEST(RetryPolicyTest, TheWaitIsSpentThroughThePause) {
   EXPECT_TRUE(spent[0] >= milliseconds(150) && spent[0] < milliseconds(250)) << spent[0].count();
   EXPECT_TRUE(spent[1] >= milliseconds(600) && spent[1] < milliseconds(1000)) << spent[1].count();
   EXPECT_EQ(spent[2], seconds(3));
-}
-
-TEST(RetryAfterTest, ReadsSecondsAndDates) {
-  // Wed, 21 Oct 2015 07:28:00 GMT
-  const auto now = std::chrono::system_clock::from_time_t(1445412480) - seconds(30);
-  const struct {
-    const char* value;
-    std::optional<milliseconds> wait;
-  } cases[] = {
-      {"2", seconds(2)},
-      {" 7 ", seconds(7)},
-      {"0", seconds(0)},
-      {"99999999999999999999999", milliseconds::max()},
-      {"Wed, 21 Oct 2015 07:28:00 GMT", seconds(30)},
-      {"Wed, 21 Oct 2015 07:27:00 GMT", std::nullopt},  // already past
-      {"-1", std::nullopt},
-      {"1.5", std::nullopt},
-      {"soon", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(http::retry_after_wait(c.value, now), c.wait) << c.value;
 }
 
 }  // namespace

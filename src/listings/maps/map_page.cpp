@@ -113,32 +113,44 @@ void write_page_data(std::string& out, const PageLayout& layout, const std::vect
   data.close(']').close('}');
 }
 
+bool is_style(const MapAsset& asset) { return asset.content_type == "text/css"; }
+
+// How a page links an asset; self_contained puts the asset in its place.
+std::string asset_link(const MapAsset& asset) {
+  const std::string address = "assets/" + std::string(asset.name);
+  return is_style(asset) ? "<link rel=\"stylesheet\" href=\"" + address + "\">\n"
+                         : "<script src=\"" + address + "\"></script>\n";
+}
+
 }  // namespace
 
 std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles) {
   std::string page =
       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n<style>\n";
-  page += leaflet_css();
-  if (layout.clustered) {
-    page += markercluster_css();
-    page += markercluster_default_css();
-  }
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n";
+  for (const MapAsset& asset : map_assets()) page += asset_link(asset);
+  page += "<style>\n";
   page += page_style;
-  page += "</style>\n<script>\n";
-  page += leaflet_js();
-  page += "\n</script>\n";
-  if (layout.clustered) {
-    page += "<script>\n";
-    page += markercluster_js();
-    page += "\n</script>\n";
-  }
-  page += "</head>\n<body>\n<div id=\"map\"></div>\n<script>\nconst page = ";
+  page += "</style>\n</head>\n<body>\n<div id=\"map\"></div>\n<script>\nconst page = ";
   write_page_data(page, layout, markers, tiles);
   page += ";\n";
   page += page_script;
   page += "</script>\n</body>\n</html>\n";
   return page;
+}
+
+std::string self_contained(std::string_view page) {
+  std::string whole(page);
+  for (const MapAsset& asset : map_assets()) {
+    const std::string link = asset_link(asset);
+    const size_t at = whole.find(link);
+    if (at == std::string::npos) continue;
+    std::string inline_asset = is_style(asset) ? "<style>\n" : "<script>\n";
+    inline_asset += asset.bytes;
+    inline_asset += is_style(asset) ? "\n</style>\n" : "\n</script>\n";
+    whole.replace(at, link.size(), inline_asset);
+  }
+  return whole;
 }
 
 }  // namespace parvela::listings::maps

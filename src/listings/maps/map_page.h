@@ -1,7 +1,8 @@
 // The HTML document of a map page: a street map centred on the districts with
-// one badge marker per entry, each with its popup and tooltip. The page
-// carries Leaflet inline and reaches the network only for its tiles; its
-// data reach the script as JSON that no text inside can break out of.
+// one badge marker per entry, each with its popup and tooltip. The page links
+// the map libraries as "assets/{name}" (map_assets.h) and reaches the network
+// only for its tiles; its data reach the script as JSON that no text inside
+// can break out of.
 #pragma once
 
 #include <optional>
@@ -37,5 +38,9 @@ struct PageLayout {
 
 // `tiles` is the tile address template ({z}, {x}, {y}).
 std::string map_page_html(const PageLayout& layout, const std::vector<MapMarker>& markers, std::string_view tiles);
+
+// The same page as one file: every asset it links carried inline, so that it
+// opens anywhere without the program (the command line's --html).
+std::string self_contained(std::string_view page);
 
 }  // namespace parvela::listings::maps

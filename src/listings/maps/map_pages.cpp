@@ -66,24 +66,34 @@ MapMarker marker_at(const ListingRow& row, std::string popup, std::string toolti
   return marker;
 }
 
+struct DrawnMarkers {
+  std::vector<MapMarker> markers;
+  std::vector<size_t> rows;  // the row of each marker
+};
+
 // One marker per row in row order. The NOC is computed before the guard, so
 // a number text that reads as no number ends the build; anything `draw`
 // raises skips only its row.
 template <class Draw>
-std::vector<MapMarker> draw_markers(const table::Table& rows, const DiagnosticColumns& diagnostics,
-                                    std::ostream& console, Draw draw) {
+DrawnMarkers draw_markers(const table::Table& rows, const DiagnosticColumns& diagnostics, std::ostream& console,
+                          Draw draw) {
   const ListingColumns columns(rows);
-  std::vector<MapMarker> markers;
+  DrawnMarkers drawn;
   for (size_t r = 0; r < rows.row_count(); ++r) {
     const ListingRow row(columns, r);
     const double row_value = row_noc(row);
     try {
-      markers.push_back(draw(row, row_value));
+      drawn.markers.push_back(draw(row, row_value));
+      drawn.rows.push_back(r);
     } catch (const std::exception& error) {
       report_skipped_row(console, row, error, diagnostics);
     }
   }
-  return markers;
+  return drawn;
+}
+
+MapPage page_of(const PageLayout& layout, DrawnMarkers drawn, table::Table rows, std::string_view tiles) {
+  return {map_page_html(layout, drawn.markers, tiles), std::move(rows), std::move(drawn.rows)};
 }
 
 table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
@@ -108,21 +118,22 @@ MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string
 MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
     : ui_(ui), settings_(std::move(settings)), console_(console) {}
 
-std::string MapPages::search_map_page(table::Table rows) {
+MapPage MapPages::search_map_page(table::Table rows) {
   const table::DateTime now = local_date_time(ui_.now());
-  prepare_search_rows(rows, now, process_random());
-  const auto markers = draw_markers(rows, search_diagnostics, console_, [&](const ListingRow& row, double noc) {
+  table::Table prepared = rows;
+  prepare_search_rows(prepared, now, process_random());
+  auto drawn = draw_markers(prepared, search_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, search_popup(row, settings_.links, noc_text(noc)), search_tooltip(row));
     const bool estimated = !row.cell(col::estimated_contract).is_missing();
     marker.badge = {noc_text(noc), std::string(recent_listing_colour(row.date_time(col::first_upload), now)),
                     std::string(estimated ? "red" : noc_colour(noc)), 30, std::string(small_number_style)};
     return marker;
   });
-  return map_page_html({.clustered = true, .min_zoom = 14}, markers, settings_.tiles);
+  return page_of({.clustered = true, .min_zoom = 14}, std::move(drawn), std::move(rows), settings_.tiles);
 }
 
-std::string MapPages::new_listings_map_page(const table::Table& rows) {
-  const auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
+MapPage MapPages::new_listings_map_page(const table::Table& rows) {
+  auto drawn = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
     const int64_t rent = row.truncated(col::rent);
     const table::Cell brokerage = row.cell(col::brokerage);
@@ -131,16 +142,16 @@ std::string MapPages::new_listings_map_page(const table::Table& rows) {
                     std::string(rent_colour(rent, brokerage_name)), 35, std::string(large_number_style)};
     return marker;
   });
-  return map_page_html({}, markers, settings_.tiles);
+  return page_of({}, std::move(drawn), rows, settings_.tiles);
 }
 
-std::string MapPages::update_map_page(const table::Table& rows) {
-  const auto markers = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
+MapPage MapPages::update_map_page(const table::Table& rows) {
+  auto drawn = draw_markers(rows, listing_diagnostics, console_, [&](const ListingRow& row, double noc) {
     MapMarker marker = marker_at(row, listing_popup(row, settings_.links, noc_text(noc)), listing_tooltip(row));
     marker.badge = {noc_text(noc), "white", std::string(noc_colour(noc)), 30, std::string(small_number_style)};
     return marker;
   });
-  return map_page_html({}, markers, settings_.tiles);
+  return page_of({}, std::move(drawn), rows, settings_.tiles);
 }
 
 void MapPages::make_map(table::Table rows) { show_map_page(search_map_page(std::move(rows)), "검색결과.html", 6s); }
@@ -153,11 +164,11 @@ void MapPages::make_update_map(const table::Table& rows, const std::string& et_n
   show_map_page(update_map_page(rows), et_name + settings_.today + "UPDATE.html", 3500ms);
 }
 
-void MapPages::show_map_page(const std::string& page, const std::string& file_name, std::chrono::milliseconds wait) {
+void MapPages::show_map_page(const MapPage& page, const std::string& file_name, std::chrono::milliseconds wait) {
   const std::filesystem::path file = settings_.home_folder / platform::utf8_path(file_name);
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << page;
+    out << self_contained(page.html);
     out.close();
     if (!out) throw MapError("cannot write the map page " + platform::path_utf8(file));
   }

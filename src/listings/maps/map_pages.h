@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "listings/maps/map_popups.h"
 #include "table/table.h"
@@ -27,6 +28,15 @@ struct MapSettings {
 // The links and tiles of the build settings, with the home folder and today.
 MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today);
 
+// A built page and what it was built from.
+struct MapPage {
+  std::string html;   // links its assets as "assets/{name}" (map_assets.h)
+  table::Table rows;  // the rows as the builder was given them, before any preparation
+  // For each marker, in the order of the page, the position of its row in `rows`
+  // (rows that could not be drawn have none).
+  std::vector<size_t> listed_rows;
+};
+
 class MapPages {
  public:
   MapPages(UiServices& ui, MapSettings settings, std::ostream& console);
@@ -40,14 +50,14 @@ class MapPages {
   // "UPDATE.html", 3.5 s); `et_name` is the condition's own name.
   void make_update_map(const table::Table& rows, const std::string& et_name);
 
-  // The page text alone, as the builders write it (the command line's --html).
-  std::string search_map_page(table::Table rows);
-  std::string new_listings_map_page(const table::Table& rows);
-  std::string update_map_page(const table::Table& rows);
+  // The page alone, as the builders show it (the command line's --html).
+  MapPage search_map_page(table::Table rows);
+  MapPage new_listings_map_page(const table::Table& rows);
+  MapPage update_map_page(const table::Table& rows);
 
-  // Writes the page into the home folder under `file_name` (replacing any
-  // such file), opens it, blocks for `wait` and deletes it.
-  void show_map_page(const std::string& page, const std::string& file_name, std::chrono::milliseconds wait);
+  // Writes the page, self-contained, into the home folder under `file_name`
+  // (replacing any such file), opens it, blocks for `wait` and deletes it.
+  void show_map_page(const MapPage& page, const std::string& file_name, std::chrono::milliseconds wait);
 
  private:
   UiServices& ui_;

@@ -60,7 +60,7 @@ DataSource open_data_source(const DataSourceOptions& options) {
     source.store = std::make_unique<storage::FolderStore>(platform::utf8_path(options.data_folder));
     return source;
   }
-  if (options.endpoint.empty()) throw CommandError("give a data source: --data DIR, or --endpoint URL --bucket NAME");
+  if (options.endpoint.empty()) throw UsageError("give a data source: --data DIR, or --endpoint URL --bucket NAME");
   storage::S3Settings settings;
   settings.endpoint = options.endpoint;
   settings.bucket = options.bucket;
@@ -101,9 +101,6 @@ void note_unread_files(const listings::ListingTables& tables) {
   if (!tables.unread_keys.empty()) file_left_unread = true;
 }
 
-int exit_status(int status) {
-  constexpr int kIncompleteData = 3;
-  return status == 0 && file_left_unread ? kIncompleteData : status;
-}
+bool a_file_was_left_unread() { return file_left_unread; }
 
 }  // namespace parvela::cli

@@ -31,13 +31,13 @@ int run_search(const SearchOptions& options) {
                                   floor_type_selection(options.selections)};
   const std::optional<table::Table> rows = listings::rows_for_search_map(
       tables, form, [&options] { return options.words; }, std::cerr);
-  if (!rows) return 1;
+  if (!rows) return kExitFailure;
   print_rows(*rows);
   if (!options.html_file.empty()) {
     ConsoleUi ui;
     write_text_file(options.html_file, listings::maps::self_contained(map_pages(ui).search_map_page(*rows).html));
   }
-  return 0;
+  return kExitWhole;
 }
 
 }  // namespace

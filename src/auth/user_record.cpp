@@ -23,9 +23,11 @@ class RecordReader {
     read_ = nullptr;
     return true;
   }
+  // A read member twice would leave it to the parser which one counts.
   bool key(json::string_t& name) {
-    if (depth_ == 1) read_ = member(name);
-    return true;
+    if (depth_ != 1) return true;
+    read_ = member(name);
+    return read_ == nullptr || !read_->has_value();
   }
   bool start_object(std::size_t) { return open(); }
   bool start_array(std::size_t) { return depth_ > 0 && open(); }

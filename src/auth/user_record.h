@@ -2,8 +2,9 @@
 // into the members the program reads: the user ID, the company (the name of
 // its folder in the store) and the store keys, each absent when the record
 // lacks it; other members are passed over. Only a JSON object nested at most
-// 64 deep whose read members are texts is a record. The depth is checked
-// while the text is read, so no depth of nesting can exhaust the stack.
+// 64 deep whose read members are texts, each at most once, is a record. The
+// depth is checked while the text is read, so no depth of nesting can
+// exhaust the stack.
 #pragma once
 
 #include <cstddef>

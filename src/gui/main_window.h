@@ -3,9 +3,12 @@
 // close request, which asks first and then runs the closing synchronisation.
 // A handler reads its form, calls one listings function and shows the
 // result; a failure ends the action with its text on the console unless a
-// box is named for it.
+// box is named for it. The window's page server starts with it and serves
+// its map pages until the window object ends (PageServerError when it cannot
+// start).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,6 +20,7 @@
 #include "listings/conditions/condition_folders.h"
 #include "listings/maps/map_pages.h"
 #include "listings/tables/listing_tables.h"
+#include "page_server/page_server.h"
 #include "ui/ui_services.h"
 
 class QWidget;
@@ -39,8 +43,8 @@ struct MainContext {
   std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
   storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
   std::string company;
-  // The home folder (`folder` is its text followed by "/"), `Today` ("%m.%d"
-  // of the day the window was built), the map pages' links and tiles.
+  std::filesystem::path home_folder;  // `folder` is its text followed by "/"
+  // `Today` ("%m.%d" of the day the window was built), the map pages' links and tiles.
   listings::maps::MapSettings maps;
 };
 
@@ -83,6 +87,8 @@ class MainWindow {
   UiServices& ui_;
   std::ostream& console_;
   MainContext context_;
+  // Stops, with its threads, before the tables go.
+  page_server::PageServer page_server_;
   listings::maps::MapPages maps_;
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<SearchTab> search_tab_;

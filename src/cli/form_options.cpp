@@ -3,20 +3,28 @@
 #include <CLI/CLI.hpp>
 
 #include "listings/conditions/condition_name.h"
-#include "listings/search/entry_check.h"
+#include "listings/search/search_ranges.h"
 #include "platform/platform.h"
 
 namespace parvela::cli {
 namespace {
 
-const CLI::Validator kEntryCheck(
+// A bound is taken when the search and the saved conditions can read it, by
+// the very reader they use: a value that passes here never fails the run.
+const CLI::Validator kRangeEntry(
     [](std::string& text) {
-      return listings::number_entry_accepts(text) ? std::string() : "the search form refuses '" + text + "'";
+      if (text.empty()) return std::string();  // an empty entry: the default bound
+      try {
+        listings::read_whole_bound(text);
+        return std::string();
+      } catch (const listings::SearchInputError& error) {
+        return std::string(error.what());
+      }
     },
-    "ENTRY");
+    "N");
 
 void add_entry(CLI::App& command, const char* name, std::string& entry) {
-  command.add_option(name, entry)->option_text("N")->check(kEntryCheck);
+  command.add_option(name, entry)->option_text("N")->check(kRangeEntry);
 }
 
 }  // namespace

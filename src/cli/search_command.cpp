@@ -32,7 +32,7 @@ int run_search(const SearchOptions& options) {
                                   floor_type_selection(options.selections)};
   const std::optional<table::Table> rows = listings::rows_for_search_map(
       tables, form, [&options] { return options.words; }, std::cerr);
-  if (!rows) return 1;
+  if (!rows) return kExitFailure;
   print_rows(*rows);
   PageFiles files(options.files);
   ConsoleUi ui;
@@ -41,7 +41,7 @@ int run_search(const SearchOptions& options) {
         listings::search_bounds_text(listings::search_ranges(form.ranges), form.street, form.floor_types);
     map_pages(ui, files).make_map(*rows, {"검색결과", bounds, {}, false});
   }
-  return 0;
+  return kExitWhole;
 }
 
 }  // namespace

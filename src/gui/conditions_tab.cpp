@@ -1,6 +1,7 @@
 #include "gui/conditions_tab.h"
 
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,11 @@ std::optional<std::string> ConditionsTab::selected_entry() const { return select
 
 void ConditionsTab::append_entry(const std::string& entry) { SSL_Box->addItem(QString::fromStdString(entry)); }
 
-void ConditionsTab::remove_selected_entry() { qDeleteAll(SSL_Box->selectedItems()); }
+void ConditionsTab::remove_selected_entry() {
+  qDeleteAll(SSL_Box->selectedItems());
+  // The list would move the selection to the next entry, which a second
+  // press of 조건삭제 would then delete.
+  SSL_Box->selectionModel()->clear();
+}
 
 }  // namespace parvela

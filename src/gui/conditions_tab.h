@@ -29,6 +29,7 @@ class ConditionsTab {
 
   std::optional<std::string> selected_entry() const;
   void append_entry(const std::string& entry);
+  // Leaves no entry selected, so that nothing is deleted by mistake next.
   void remove_selected_entry();
 
   QPointer<QLabel> Saved_S_List_Label;

@@ -135,6 +135,13 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
                   Qt::AlignCenter);
 
   insert_noc_defaults();
+  // Enter in any field of the tab searches, as 검색 does.
+  for (QLineEdit* entry :
+       {e_m2_min, e_m2_max, e_fee_min, e_fee_max, e_floor_min, e_floor_max, e_noc_min, e_noc_max, e_name}) {
+    QObject::connect(entry, &QLineEdit::returnPressed, tab, [mapping = handlers.mapping] {
+      if (mapping) mapping();
+    });
+  }
 }
 
 QLineEdit* SearchTab::range_entry(const char* widget_name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listings/tables/columns.h"
+#include "listings/tables/listing_tables.h"
 #include "table/building.h"
 #include "table/text_form.h"
 
@@ -55,6 +56,19 @@ inline std::vector<std::string> texts_of(const table::Table& t, std::string_view
   std::vector<std::string> out;
   for (size_t r = 0; r < c.size(); ++r) out.push_back(table::cell_text(c.cell(r)));
   return out;
+}
+
+// Tables of the parking counts alone (one building, 역삼동 100-1), not
+// indexed for searches.
+inline ListingTables parking() {
+  ListingTables tables;
+  tables.park_database = table::build_from_records({{{table::ColumnName(col::location), "역삼동"},
+                                                     {table::ColumnName(col::lot_number), "100-1"},
+                                                     {table::ColumnName(col::indoor_self_park), 5},
+                                                     {table::ColumnName(col::outdoor_self_park), 2},
+                                                     {table::ColumnName(col::indoor_mechanical), 1},
+                                                     {table::ColumnName(col::outdoor_mechanical), 0}}});
+  return tables;
 }
 
 }  // namespace parvela::listings::testing

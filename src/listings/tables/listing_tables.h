@@ -35,6 +35,8 @@ struct ListingTables {
   // For each listing of data_base, the earliest equal to it in
   // duplicate_listing_key() (table::first_of_kind).
   std::vector<size_t> data_base_first_of_kind;
+  // What the load could not read, one Korean line each, in load order.
+  std::vector<std::string> load_notices;
 };
 
 // Listings that differ only in their address still count as one: the

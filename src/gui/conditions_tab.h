@@ -1,6 +1,7 @@
 // The 조건저장 tab: "저장된 검색조건 목록", the buttons "신규매물\n보기" and
 // "조건삭제", and the list of saved conditions `SSL_Box`, whose entries are
-// the briefing files' names; a double-click on an entry runs `load`.
+// the briefing files' names, cut to the window's width with each whole in
+// its tooltip; a double-click on an entry runs `load`.
 #pragma once
 
 #include <functional>

@@ -30,8 +30,8 @@ ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entri
   SSL_Box->setMinimumHeight(line * 5 + 2 * SSL_Box->frameWidth());
   SSL_Box->setMaximumHeight(line * 15 + 2 * SSL_Box->frameWidth());
   grid->addWidget(padded(SSL_Box, 10, 1), 13, 0, 5, 5);
+  // The list takes the room below the buttons, up to its 15 lines.
   grid->setRowStretch(13, 1);
-  grid->setRowStretch(18, 1);
   grid->setColumnStretch(5, 1);
   for (const std::string& entry : entries) append_entry(entry);
   // A double-click selects the entry under the pointer before `load` reads it.

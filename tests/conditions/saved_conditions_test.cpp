@@ -121,25 +121,25 @@ TEST_F(SaveConditionTest, RefusedNamesAreToldInTheWindowAndWriteNothing) {
   ASSERT_GT(briefing_file_name(default_condition_name(snapshot_fits)).size(), 255u);
   std::string hangul_240;
   for (int i = 0; i < 240; ++i) hangul_240 += "가";
-  const std::string too_long = "조건을 저장하지 못했습니다: 저장명이 너무 깁니다: 파일 이름은 255바이트까지입니다";
+  const std::string too_long = "저장명이 너무 깁니다: 파일 이름은 255바이트까지입니다. 조건을 저장하지 않았습니다";
   const struct {
     std::string name;
     std::string window;
     std::string RangeEntries::*bound = nullptr;
     std::string bound_text = "";
   } cases[] = {
-      {"a/b", "조건을 저장하지 못했습니다: 저장명에 / 나 \\ 문자를 쓸 수 없습니다"},
-      {"a\\b", "조건을 저장하지 못했습니다: 저장명에 / 나 \\ 문자를 쓸 수 없습니다"},
-      {"q?", "조건을 저장하지 못했습니다: 저장명에 ? 문자를 쓸 수 없습니다"},
-      {"a:b", "조건을 저장하지 못했습니다: 저장명에 : 문자를 쓸 수 없습니다"},
-      {"탭\t", "조건을 저장하지 못했습니다: 저장명에 제어 문자를 쓸 수 없습니다"},
-      {"x~y", "조건을 저장하지 못했습니다: 저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다"},
-      {"my briefing", "조건을 저장하지 못했습니다: 저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다"},
+      {"a/b", "저장명에 / 나 \\ 문자를 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"a\\b", "저장명에 / 나 \\ 문자를 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"q?", "저장명에 ? 문자를 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"a:b", "저장명에 : 문자를 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"탭\t", "저장명에 제어 문자를 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"x~y", "저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
+      {"my briefing", "저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다. 조건을 저장하지 않았습니다"},
       {hangul_240, too_long},
       {snapshot_fits, too_long},
-      {"역삼", "조건을 저장하지 못했습니다: 필요면적 최솟값: 정수가 아닙니다 (\"12.5\")", &RangeEntries::m2_min,
+      {"역삼", "필요면적 최솟값: 정수가 아닙니다 (\"12.5\"). 조건을 저장하지 않았습니다", &RangeEntries::m2_min,
        "12.5"},
-      {"역삼", "조건을 저장하지 못했습니다: NOC 최댓값: 너무 큽니다 (\"99999999999999999999\")", &RangeEntries::noc_max,
+      {"역삼", "NOC 최댓값: 너무 큽니다 (\"99999999999999999999\"). 조건을 저장하지 않았습니다", &RangeEntries::noc_max,
        "99999999999999999999"},
   };
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(SaveConditionTest, AFileThatCannotTakeItsNameLeavesNothingBehind) {
     fs::create_directories(in_the_way);
     console.str("");
     EXPECT_EQ(save("역삼"), std::nullopt) << file;
-    EXPECT_EQ(failure, "조건을 저장하지 못했습니다: 조건 파일을 쓰지 못했습니다") << file;
+    EXPECT_EQ(failure, "조건 파일을 쓰지 못했습니다. 조건을 저장하지 않았습니다") << file;
     EXPECT_FALSE(console.str().empty()) << file;
     EXPECT_EQ(names_in(folders.update_folder), (std::vector<std::string>{file})) << file;
     EXPECT_EQ(names_in(home), (std::vector<std::string>{"update"})) << file;
@@ -181,14 +181,14 @@ TEST_F(SaveConditionTest, EachUploadIsGuardedByItself) {
   ASSERT_TRUE(save("역삼"));
   EXPECT_EQ(console.str(), "ClientError: AccessDenied: Access Denied\nClientError: AccessDenied: Access Denied\n");
   EXPECT_EQ(store.calls.size(), 2u);
-  EXPECT_EQ(failure, "조건을 저장했지만 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다");
+  EXPECT_EQ(failure, "조건을 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다");
 
   console.str("");
   store.failure = MemoryStore::Failure::unreachable;
   store.failing_key = kKeyPrefix + condition_name("03.15", condition_from_form({}, "논현")) + ".txt";
   ASSERT_TRUE(save("논현"));
   EXPECT_EQ(console.str(), "An unexpected error occurred: Could not connect to server\n");
-  EXPECT_EQ(failure, "조건을 저장했지만 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다");
+  EXPECT_EQ(failure, "조건을 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다");
   EXPECT_EQ(store.objects.size(), 1u);  // the briefing file, uploaded after the failed snapshot
   EXPECT_EQ(names_in(folders.update_folder).size(), 4u);
 }
@@ -217,8 +217,7 @@ TEST_F(DeleteConditionTest, DeletesTheLocalFilesThenBothKeys) {
 }
 
 TEST_F(DeleteConditionTest, AStoreFailureSkipsTheSecondKeyAndTheEntryStillGoes) {
-  const std::string kept_in_store =
-      "조건을 목록에서 지웠지만 회사 폴더에서는 지우지 못했습니다. 다음에 시작하면 다시 나타납니다";
+  const std::string kept_in_store = "회사 폴더의 조건은 지우지 못했습니다. 다음에 시작하면 다시 나타납니다";
   store.failure = MemoryStore::Failure::unreachable;
   const DeleteOutcome unreachable = delete_condition(entry, folders, store, console);
   EXPECT_TRUE(unreachable.remove_entry);
@@ -241,7 +240,7 @@ TEST_F(DeleteConditionTest, ALocalFileThatCannotBeDeletedKeepsTheEntryAndTheKeys
   fs::create_directories(snapshot / "inside");  // a folder that is not empty cannot be removed
   const DeleteOutcome kept = delete_condition(entry, folders, store, console);
   EXPECT_FALSE(kept.remove_entry);
-  EXPECT_EQ(kept.failure, "조건을 삭제하지 못했습니다: " + snapshot_file_name(entry) + " 파일을 지울 수 없습니다");
+  EXPECT_EQ(kept.failure, "파일을 지울 수 없어 조건을 삭제하지 못했습니다: " + snapshot_file_name(entry));
   EXPECT_FALSE(console.str().empty());
   EXPECT_TRUE(store.calls.empty());
   EXPECT_EQ(store.objects.size(), 2u);

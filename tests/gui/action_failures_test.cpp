@@ -96,7 +96,7 @@ struct FailureCase {
 };
 
 TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
-  const std::string not_saved = "조건을 저장하지 못했습니다: ";
+  const std::string not_saved = ". 조건을 저장하지 않았습니다";
   const FailureCase cases[] = {
       {"a bound with a fraction",
        [](WindowRun& r) {
@@ -127,33 +127,32 @@ TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
          r.name("a/b");
          r.main->save();
        },
-       not_saved + "저장명에 / 나 \\ 문자를 쓸 수 없습니다", "Cannot save the condition 'a/b'"},
+       "저장명에 / 나 \\ 문자를 쓸 수 없습니다" + not_saved, "Cannot save the condition 'a/b'"},
       {"a name with a tilde",
        [](WindowRun& r) {
          r.name("x~y");
          r.main->save();
        },
-       not_saved + "저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다", "Cannot save the condition 'x~y'"},
+       "저장명에 ~ ] ` 문자나 briefing이라는 말을 쓸 수 없습니다" + not_saved, "Cannot save the condition 'x~y'"},
       {"a name with a question mark",
        [](WindowRun& r) {
          r.name("q?");
          r.main->save();
        },
-       not_saved + "저장명에 ? 문자를 쓸 수 없습니다", "Cannot save the condition 'q?'"},
+       "저장명에 ? 문자를 쓸 수 없습니다" + not_saved, "Cannot save the condition 'q?'"},
       {"a name of 240 characters",
        [](WindowRun& r) {
          r.name(hangul(240));
          r.main->save();
        },
-       not_saved + "저장명이 너무 깁니다: 파일 이름은 255바이트까지입니다", "a file name may have"},
+       "저장명이 너무 깁니다: 파일 이름은 255바이트까지입니다" + not_saved, "a file name may have"},
       {"a save the store refuses",
        [](WindowRun& r) {
          r.store.failure = testing::MemoryStore::Failure::unreachable;
          r.name("역삼");
          r.main->save();
        },
-       "조건을 저장했지만 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다",
-       "An unexpected error occurred: "},
+       "조건을 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다", "An unexpected error occurred: "},
       {"a delete the store refuses",
        [](WindowRun& r) {
          r.name("역삼");
@@ -163,7 +162,7 @@ TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
          r.ui.answers = {true};
          r.main->dele();
        },
-       "조건을 목록에서 지웠지만 회사 폴더에서는 지우지 못했습니다. 다음에 시작하면 다시 나타납니다", "ClientError: "},
+       "회사 폴더의 조건은 지우지 못했습니다. 다음에 시작하면 다시 나타납니다", "ClientError: "},
       {"a delete of a file that cannot go",
        [](WindowRun& r) {
          r.name("역삼");
@@ -176,7 +175,7 @@ TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
          r.ui.answers = {true};
          r.main->dele();
        },
-       "조건을 삭제하지 못했습니다: " + std::string(kSnapshot) + " 파일을 지울 수 없습니다", "cannot remove"},
+       "파일을 지울 수 없어 조건을 삭제하지 못했습니다: " + std::string(kSnapshot), "cannot remove"},
       {"a saved condition whose name cannot be read back",
        [](WindowRun& r) {
          r.main->conditions_tab().append_entry("12.21[메모]briefing.txt");

@@ -72,7 +72,8 @@ SaveOutcome save_condition(const table::Table& data_base, const RangeEntries& en
     name = write_condition_files(data_base, entries, et_name, today, folders);
   } catch (const std::exception& e) {
     console << e.what() << '\n';
-    return {std::nullopt, "조건을 저장하지 못했습니다: " + window_text_of(e, "조건 파일을 쓰지 못했습니다")};
+    // The reason first: a long line is cut at its end.
+    return {std::nullopt, window_text_of(e, "조건 파일을 쓰지 못했습니다") + ". 조건을 저장하지 않았습니다"};
   }
   SaveOutcome outcome{briefing_file_name(name), ""};
   if (store) {
@@ -80,7 +81,7 @@ SaveOutcome save_condition(const table::Table& data_base, const RangeEntries& en
     const bool briefing_uploaded = upload(folders, *outcome.entry, *store, console);
     // The closing synchronisation uploads every file of the update folder.
     if (!snapshot_uploaded || !briefing_uploaded)
-      outcome.failure = "조건을 저장했지만 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다";
+      outcome.failure = "조건을 회사 폴더에 올리지 못했습니다. 프로그램을 닫을 때 다시 올립니다";
   }
   return outcome;
 }
@@ -94,15 +95,13 @@ DeleteOutcome delete_condition(const std::string& entry, const ConditionFolders&
     fs::remove(folders.update_folder / platform::utf8_path(snapshot));
   } catch (const fs::filesystem_error& e) {
     console << e.what() << '\n';
-    return {false,
-            "조건을 삭제하지 못했습니다: " + platform::path_utf8(e.path1().filename()) + " 파일을 지울 수 없습니다"};
+    return {false, "파일을 지울 수 없어 조건을 삭제하지 못했습니다: " + platform::path_utf8(e.path1().filename())};
   }
   const bool deleted_in_store = guarded(console, [&] {
     store.delete_object(storage::company_key(folders.company, entry));
     store.delete_object(storage::company_key(folders.company, snapshot));
   });
-  if (!deleted_in_store)
-    return {true, "조건을 목록에서 지웠지만 회사 폴더에서는 지우지 못했습니다. 다음에 시작하면 다시 나타납니다"};
+  if (!deleted_in_store) return {true, "회사 폴더의 조건은 지우지 못했습니다. 다음에 시작하면 다시 나타납니다"};
   return {true, ""};
 }
 

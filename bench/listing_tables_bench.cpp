@@ -47,13 +47,14 @@ Readers side_by_side(ObjectStore& store) {
 
 // The reads take turns, as if made one after the other.
 Readers one_at_a_time(ObjectStore& store, std::mutex& turn) {
-  return {[&store, &turn](const std::string& key, std::ostream& console) {
+  return {[&store, &turn](const std::string& key, const parvela::table::ReadOptions& options, std::ostream& console) {
             std::lock_guard<std::mutex> lock(turn);
-            return parvela::storage::read_bucket_file(store, key, console);
+            return parvela::storage::read_data_file(store, key, options, console);
           },
-          [&store, &turn](const std::string& key, const parvela::table::ColumnName& packed, std::ostream& console) {
+          [&store, &turn](const std::string& key, const parvela::table::ColumnName& packed,
+                          const parvela::table::ReadOptions& options, std::ostream& console) {
             std::lock_guard<std::mutex> lock(turn);
-            return parvela::storage::read_bucket_file_packed(store, key, packed, console);
+            return parvela::storage::read_data_file_packed(store, key, packed, options, console);
           }};
 }
 

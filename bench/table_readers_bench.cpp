@@ -11,7 +11,7 @@
 #include <string>
 
 #include "listing_data.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/csv_reader.h"
 #include "table/xlsx_reader.h"
 

@@ -32,12 +32,13 @@ inline void check_table(const table::Table& t) {
 
 // The streamed gzip CSV reader, which holds one column apart, beside the
 // whole-text reader: on the gzip stream `bytes` both must fail, or both read
-// the same table, wherever the pieces end. The held column and the piece
-// size are drawn from the input.
+// the same table with the same row lines, wherever the pieces end. The held
+// column and the piece size are drawn from the input.
 inline void check_streamed_read(std::string_view bytes) {
   std::optional<table::Table> whole;
+  table::RowLines whole_lines;
   try {
-    whole = table::read_gzip_csv(bytes);
+    whole = table::read_gzip_csv(bytes, {.row_lines = &whole_lines});
     check_table(*whole);
   } catch (const table::TableError&) {
   }
@@ -56,9 +57,17 @@ inline void check_streamed_read(std::string_view bytes) {
     return out;
   };
   try {
-    const table::TableWithPackedColumn streamed = table::read_gzip_csv_packed(bytes, held, piece);
+    table::RowLines streamed_lines;
+    const table::TableWithPackedColumn streamed =
+        table::read_gzip_csv_packed(bytes, held, {.row_lines = &streamed_lines}, piece);
     check_table(streamed.table);
     if (!whole) std::abort();
+    // Both count the lines of the same text, and a row begins below the one before.
+    for (std::size_t row = 0; row < whole->row_count(); ++row) {
+      const std::size_t line = whole_lines.line_of(row);
+      if (streamed_lines.line_of(row) != line || line < row + 2) std::abort();
+      if (row > 0 && line <= whole_lines.line_of(row - 1)) std::abort();
+    }
     const table::TableWithPackedColumn expected = table::pack_column(std::move(*whole), held);
     if (table::write_tsv(streamed.table, "\n") != table::write_tsv(expected.table, "\n")) std::abort();
     if (streamed.packed.has_value() != expected.packed.has_value()) std::abort();

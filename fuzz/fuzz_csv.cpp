@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/csv_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/xlsx_reader.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "http/ascii.h"
 #include "http/content_disposition.h"
-#include "table/text_utf8.h"
+#include "platform/utf8.h"
 
 namespace parvela {
 namespace {
@@ -45,7 +45,7 @@ bool is_safe_installer_name(std::string_view name) {
   // Ending in ".exe" also rules out the trailing blank or full stop that Windows would drop.
   return name.size() > extension.size() &&
          http::equal_ignoring_case(name.substr(name.size() - extension.size()), extension) &&
-         !has_forbidden_char(name) && !is_reserved_device_name(name) && table::is_valid_utf8(name);
+         !has_forbidden_char(name) && !is_reserved_device_name(name) && platform::is_valid_utf8(name);
 }
 
 std::string get_filename_from_response(const std::string& content_disposition, const std::string& installer_address) {

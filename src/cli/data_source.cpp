@@ -1,6 +1,8 @@
 #include "cli/data_source.h"
 
+#include <atomic>
 #include <iostream>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +16,9 @@
 
 namespace parvela::cli {
 namespace {
+
+// Whether a file of this run could not be read; reads run side by side.
+std::atomic<bool> file_left_unread{false};
 
 std::string text_member(const UserRecord& record, const char* name) {
   if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
@@ -78,10 +83,29 @@ DataSource open_data_source(const DataSourceOptions& options) {
   return source;
 }
 
-listings::BucketReader DataSource::reader() const { return storage::bucket_reader(*store); }
+listings::BucketReader DataSource::reader() const {
+  return [read = storage::bucket_reader(*store)](const std::string& key, const table::ReadOptions& options,
+                                                 std::ostream& console) {
+    std::optional<table::Table> file = read(key, options, console);
+    if (!file) file_left_unread = true;
+    return file;
+  };
+}
 
 listings::ListingTables DataSource::load_tables(std::ostream& console) const {
-  return listings::load_listing_tables(reader(), storage::packed_bucket_reader(*store), console);
+  listings::ListingTables tables =
+      listings::load_listing_tables(reader(), storage::packed_bucket_reader(*store), console);
+  note_unread_files(tables);
+  return tables;
+}
+
+void note_unread_files(const listings::ListingTables& tables) {
+  if (!tables.unread_keys.empty()) file_left_unread = true;
+}
+
+int exit_status(int status) {
+  constexpr int kIncompleteData = 3;
+  return status == 0 && file_left_unread ? kIncompleteData : status;
 }
 
 }  // namespace parvela::cli

@@ -39,11 +39,19 @@ struct DataSource {
   bool is_object_store = false;  // false: a folder laid out as the bucket
   std::string company;           // of the signed-in user; empty otherwise
 
-  // read_bucket_file on this source.
+  // read_data_file on this source; a file it cannot read is noted for the
+  // exit status.
   listings::BucketReader reader() const;
-  // The four listing tables of this source (load_listing_tables).
+  // The four listing tables of this source (load_listing_tables), their
+  // unread files noted likewise.
   listings::ListingTables load_tables(std::ostream& console) const;
 };
+
+// A run that left a file unread tells it by its exit status: 3 in place of
+// 0 once its rows are printed. The readers of DataSource note such files;
+// a load through other readers notes them here.
+void note_unread_files(const listings::ListingTables& tables);
+int exit_status(int status);
 
 // Throws CommandError when the options name no source or the keys are missing.
 DataSource open_data_source(const DataSourceOptions& options);

@@ -71,14 +71,17 @@ int run_load(const LoadOptions& options) {
     }
     return file;
   };
-  const listings::BucketReader reader = [&](const std::string& key, std::ostream& console) {
-    return timed_read([&] { return storage::read_bucket_file(timed, key, console); });
+  const listings::BucketReader reader = [&](const std::string& key, const table::ReadOptions& read_options,
+                                            std::ostream& console) {
+    return timed_read([&] { return storage::read_data_file(timed, key, read_options, console); });
   };
   const listings::PackedBucketReader packed_reader = [&](const std::string& key, const table::ColumnName& packed,
+                                                         const table::ReadOptions& read_options,
                                                          std::ostream& console) {
-    return timed_read([&] { return storage::read_bucket_file_packed(timed, key, packed, console); });
+    return timed_read([&] { return storage::read_data_file_packed(timed, key, packed, read_options, console); });
   };
   const listings::ListingTables tables = listings::load_listing_tables(reader, packed_reader, std::cerr);
+  note_unread_files(tables);
   const auto total = Clock::now() - start;
 
   // The descriptions count with their packed texts.

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_line.h"
+#include "cli/data_source.h"
 #include "platform/memory_arena.h"
 #include "platform/terminal.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   try {
-    return action ? action() : 0;
+    return action ? parvela::cli::exit_status(action()) : 0;
   } catch (const std::exception& error) {
     std::cerr << "parvela-cli: " << error.what() << std::endl;
     return 1;

@@ -2,14 +2,15 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #ifdef _WIN32
-// clang-format off: shellapi.h needs windows.h first.
+// shellapi.h needs windows.h first.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
-// clang-format on
 #else
 #include <termios.h>
 #include <unistd.h>
@@ -31,6 +32,35 @@ HiddenTyping::~HiddenTyping() {
   if (active_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(saved_));
 }
 
+namespace {
+
+std::string utf8_text(std::wstring_view wide) {
+  const int length = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+// A console hands typed text to narrow reads in its code page, which has no
+// Korean characters (or, on a Korean system, gives them in CP949), so a
+// console is read in UTF-16. False, and nothing read, for anything else.
+bool read_console_line(std::string& line) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return false;
+  std::wstring typed;
+  wchar_t buffer[256];
+  DWORD read = 0;
+  while (typed.find(L'\n') == std::wstring::npos && ReadConsoleW(input, buffer, 256, &read, nullptr) && read > 0) {
+    typed.append(buffer, read);
+  }
+  line = utf8_text(std::wstring_view(typed).substr(0, typed.find(L'\n')));
+  return true;
+}
+
+}  // namespace
+
 #else
 
 HiddenTyping::HiddenTyping() {
@@ -48,6 +78,14 @@ HiddenTyping::~HiddenTyping() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal);
 }
 
+namespace {
+
+// A terminal here hands over the bytes typed, which are UTF-8 in the
+// terminal's UTF-8 locale, so it is read like a pipe.
+bool read_console_line(std::string&) { return false; }
+
+}  // namespace
+
 #endif
 
 std::vector<std::string> utf8_arguments(int argc, char** argv) {
@@ -57,12 +95,7 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
   int count = 0;
   const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
   std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, text.data(), size, nullptr, nullptr);
-    arguments.push_back(std::move(text));
-  }
+  for (int i = 0; wide && i < count; ++i) arguments.push_back(utf8_text(wide.get()[i]));
   return arguments;
 #else
   return std::vector<std::string>(argv, argv + argc);
@@ -81,7 +114,7 @@ std::string read_secret_line() {
   std::string line;
   {
     const HiddenTyping hidden;
-    std::getline(std::cin, line);
+    if (!read_console_line(line)) std::getline(std::cin, line);
     if (hidden.active()) std::cerr << '\n';  // the user's Enter was not echoed
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -6,18 +6,18 @@
 namespace parvela::storage {
 namespace {
 
-table::Table read_by_ending(const std::string& key, const std::string& bytes) {
-  if (key.ends_with(".xlsx")) return table::read_xlsx(bytes);
-  if (key.ends_with(".csv.gz")) return table::read_gzip_csv(bytes);
-  if (key.ends_with(".csv")) return table::read_csv(bytes);
+table::Table read_by_ending(const std::string& key, const std::string& bytes, const table::ReadOptions& options) {
+  if (key.ends_with(".xlsx")) return table::read_xlsx(bytes, options);
+  if (key.ends_with(".csv.gz")) return table::read_gzip_csv(bytes, options);
+  if (key.ends_with(".csv")) return table::read_csv(bytes, ',', options);
   throw table::TableError("Unsupported file format: " + key);
 }
 
 // Fetches the object and reads it with `read`; a failure of either writes its
-// console line and gives an empty result.
+// console line and gives nothing.
 template <typename Read>
 auto read_object(ObjectStore& store, const std::string& key, std::ostream& console, const Read& read)
-    -> decltype(read(std::string())) {
+    -> std::optional<decltype(read(std::string()))> {
   try {
     return read(store.get_object(key));
   } catch (const NoSuchKey&) {
@@ -25,33 +25,40 @@ auto read_object(ObjectStore& store, const std::string& key, std::ostream& conso
   } catch (const std::exception& error) {
     console << "Error reading file " << key << ": " << error.what() << std::endl;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
 table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console) {
-  return read_object(store, key, console, [&](const std::string& bytes) { return read_by_ending(key, bytes); });
+  return read_data_file(store, key, {}, console).value_or(table::Table());
 }
 
-table::TableWithPackedColumn read_bucket_file_packed(ObjectStore& store, const std::string& key,
-                                                     const table::ColumnName& packed, std::ostream& console) {
+std::optional<table::Table> read_data_file(ObjectStore& store, const std::string& key,
+                                           const table::ReadOptions& options, std::ostream& console) {
+  return read_object(store, key, console,
+                     [&](const std::string& bytes) { return read_by_ending(key, bytes, options); });
+}
+
+std::optional<table::TableWithPackedColumn> read_data_file_packed(ObjectStore& store, const std::string& key,
+                                                                  const table::ColumnName& packed,
+                                                                  const table::ReadOptions& options,
+                                                                  std::ostream& console) {
   return read_object(store, key, console, [&](const std::string& bytes) {
-    if (key.ends_with(".csv.gz")) return table::read_gzip_csv_packed(bytes, packed);
-    return table::pack_column(read_by_ending(key, bytes), packed);
+    if (key.ends_with(".csv.gz")) return table::read_gzip_csv_packed(bytes, packed, options);
+    return table::pack_column(read_by_ending(key, bytes, options), packed);
   });
 }
 
-std::function<table::Table(const std::string& key, std::ostream& console)> bucket_reader(ObjectStore& store) {
-  return [&store](const std::string& key, std::ostream& console) { return read_bucket_file(store, key, console); };
+DataFileReader bucket_reader(ObjectStore& store) {
+  return [&store](const std::string& key, const table::ReadOptions& options, std::ostream& console) {
+    return read_data_file(store, key, options, console);
+  };
 }
 
-std::function<table::TableWithPackedColumn(const std::string& key, const table::ColumnName& packed,
-                                           std::ostream& console)>
-packed_bucket_reader(ObjectStore& store) {
-  return [&store](const std::string& key, const table::ColumnName& packed, std::ostream& console) {
-    return read_bucket_file_packed(store, key, packed, console);
-  };
+PackedDataFileReader packed_bucket_reader(ObjectStore& store) {
+  return [&store](const std::string& key, const table::ColumnName& packed, const table::ReadOptions& options,
+                  std::ostream& console) { return read_data_file_packed(store, key, packed, options, console); };
 }
 
 }  // namespace parvela::storage

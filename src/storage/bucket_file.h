@@ -6,27 +6,39 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "storage/object_store.h"
 #include "table/csv_reader.h"
+#include "table/read_options.h"
 #include "table/table.h"
 
 namespace parvela::storage {
 
 table::Table read_bucket_file(ObjectStore& store, const std::string& key, std::ostream& console);
 
+// The same, read as `options` ask; none where read_bucket_file gives the
+// empty table of a file it could not read (its console line written), so
+// that a file that was not read is told apart from one without rows.
+std::optional<table::Table> read_data_file(ObjectStore& store, const std::string& key,
+                                           const table::ReadOptions& options, std::ostream& console);
+
 // The same with the column named `packed` held apart, packed; a ".csv.gz"
 // file is inflated as a stream, so that the column is never whole in memory.
-table::TableWithPackedColumn read_bucket_file_packed(ObjectStore& store, const std::string& key,
-                                                     const table::ColumnName& packed, std::ostream& console);
+std::optional<table::TableWithPackedColumn> read_data_file_packed(ObjectStore& store, const std::string& key,
+                                                                  const table::ColumnName& packed,
+                                                                  const table::ReadOptions& options,
+                                                                  std::ostream& console);
 
-// read_bucket_file on `store`, which must outlive the function; safe to call
+// read_data_file on `store`, which must outlive the function; safe to call
 // from several threads at once when the store is.
-std::function<table::Table(const std::string& key, std::ostream& console)> bucket_reader(ObjectStore& store);
-std::function<table::TableWithPackedColumn(const std::string& key, const table::ColumnName& packed,
-                                           std::ostream& console)>
-packed_bucket_reader(ObjectStore& store);
+using DataFileReader = std::function<std::optional<table::Table>(
+    const std::string& key, const table::ReadOptions& options, std::ostream& console)>;
+using PackedDataFileReader = std::function<std::optional<table::TableWithPackedColumn>(
+    const std::string& key, const table::ColumnName& packed, const table::ReadOptions& options, std::ostream& console)>;
+DataFileReader bucket_reader(ObjectStore& store);
+PackedDataFileReader packed_bucket_reader(ObjectStore& store);
 
 }  // namespace parvela::storage

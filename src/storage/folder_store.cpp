@@ -36,6 +36,16 @@ auto on_disk(Step step) {
   }
 }
 
+// A key names a file: nothing there is a missing key; a folder, a FIFO or a
+// device is no object to read (and a FIFO is never opened, which would wait
+// for a writer).
+void check_regular_file(const std::filesystem::path& file, const std::string& key) {
+  const std::filesystem::file_status status = on_disk([&] { return std::filesystem::status(file); });
+  if (!std::filesystem::exists(status)) throw_missing(key);
+  if (!std::filesystem::is_regular_file(status))
+    throw StorageError(platform::path_utf8(file) + " is not a regular file", false);
+}
+
 std::string key_of(const std::filesystem::directory_entry& entry, const std::filesystem::path& folder) {
   const std::u8string relative = entry.path().lexically_relative(folder).generic_u8string();
   std::string key(relative.begin(), relative.end());
@@ -54,7 +64,7 @@ std::filesystem::path FolderStore::path_of(const std::string& key) const {
 
 std::string FolderStore::get_object(const std::string& key) {
   const std::filesystem::path file = path_of(key);
-  if (!on_disk([&] { return std::filesystem::is_regular_file(file); })) throw_missing(key);
+  check_regular_file(file, key);
   std::ifstream in(file, std::ios::binary);
   // Read in one piece at the size the folder gives, then whatever the file
   // has grown by since: data files are megabytes, byte by byte is slow.
@@ -98,7 +108,7 @@ void FolderStore::put_object(const std::string& key, std::string_view bytes) {
 void FolderStore::download_file(const std::string& key, const std::filesystem::path& file,
                                 const std::filesystem::path& staging_folder) {
   const std::filesystem::path source = path_of(key);
-  if (!on_disk([&] { return std::filesystem::is_regular_file(source); })) throw_missing(key);
+  check_regular_file(source, key);
   StagedFile staged(staging_folder);
   on_disk([&] { std::filesystem::copy_file(source, staged.path()); });
   staged.commit(file);

@@ -97,17 +97,21 @@ std::vector<ColumnName> column_names(const std::vector<std::string>& header) {
   return header_names(cells);
 }
 
-// The columns of the tokens but `skipped` (a column held apart), as `texts` says.
+// The columns of the tokens but `skipped` (a column held apart), as `texts`
+// says; the options' text columns read as texts whatever `kinds` says.
 Table build_table(CsvTokens& tokens, Kinds kinds, Texts texts, const std::vector<TextChunk>& chunks,
-                  std::optional<std::size_t> skipped = std::nullopt) {
+                  const ReadOptions& options, std::optional<std::size_t> skipped = std::nullopt) {
   std::vector<ColumnName> names = column_names(tokens.header);
   std::vector<NamedColumn> columns;
   columns.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i != skipped)
-      columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], kinds, texts, chunks)});
+    if (i != skipped) {
+      const Kinds kind = options.text_columns.contains(names[i]) ? Kinds::texts : kinds;
+      columns.push_back({std::move(names[i]), build_column(tokens, tokens.columns[i], kind, texts, chunks)});
+    }
     tokens.columns[i] = {};
   }
+  if (options.row_lines) *options.row_lines = std::move(tokens.lines);
   return Table(std::move(columns));
 }
 
@@ -115,7 +119,7 @@ Table build_table(CsvTokens& tokens, Kinds kinds, Texts texts, const std::vector
 // cells point into it and the columns keep it; otherwise (numbers and short
 // texts that repeat, as in a main listing file) the texts are copied out and
 // the text goes once the table is built.
-Table read_owned_csv(std::string&& text, char separator, Kinds kinds) {
+Table read_owned_csv(std::string&& text, char separator, Kinds kinds, const ReadOptions& options) {
   auto owner = std::make_shared<const std::string>(std::move(text));
   CsvTokens tokens = tokenize_csv(*owner, separator);
   const Texts texts = text_bytes(tokens) * 4 > owner->size() * 3 ? Texts::shared : Texts::copied;
@@ -124,22 +128,25 @@ Table read_owned_csv(std::string&& text, char separator, Kinds kinds) {
     chunks.emplace_back(owner, owner->data());
     if (!tokens.unescaped->empty()) chunks.emplace_back(tokens.unescaped, tokens.unescaped->data());
   }
-  return build_table(tokens, kinds, texts, chunks);
+  return build_table(tokens, kinds, texts, chunks, options);
 }
 
 }  // namespace
 
-Table read_csv(std::string_view bytes, char separator) {
-  return read_owned_csv(std::string(bytes), separator, Kinds::inferred);
+Table read_csv(std::string_view bytes, char separator, const ReadOptions& options) {
+  return read_owned_csv(std::string(bytes), separator, Kinds::inferred, options);
 }
 
 Table read_csv_texts(std::string_view bytes, char separator) {
-  return read_owned_csv(std::string(bytes), separator, Kinds::texts);
+  return read_owned_csv(std::string(bytes), separator, Kinds::texts, {});
 }
 
-Table read_gzip_csv(std::string_view bytes) { return read_owned_csv(gunzip(bytes), ',', Kinds::inferred); }
+Table read_gzip_csv(std::string_view bytes, const ReadOptions& options) {
+  return read_owned_csv(gunzip(bytes), ',', Kinds::inferred, options);
+}
 
-TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnName& packed, std::size_t piece_bytes) {
+TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnName& packed, const ReadOptions& options,
+                                           std::size_t piece_bytes) {
   // The tokenizer has checked every field for valid UTF-8 by the time it is kept.
   PackedTexts::Builder builder(Utf8::valid);
   bool has_text = false;
@@ -175,7 +182,7 @@ TableWithPackedColumn read_gzip_csv_packed(std::string_view bytes, const ColumnN
     read.packed = builder.finish();
     if (!has_text) read.packed->read_texts_as_numbers();
   }
-  read.table = build_table(tokens, Kinds::inferred, Texts::copied, {}, skipped);
+  read.table = build_table(tokens, Kinds::inferred, Texts::copied, {}, options, skipped);
   return read;
 }
 

@@ -268,6 +268,7 @@ class Tokenizer {
         tokens_.columns[column].add({}, {});
       }
     }
+    tokens_.lines.add(tokens_.rows, line);
     ++tokens_.rows;
   }
 

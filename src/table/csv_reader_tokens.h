@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table/read_options.h"
+
 namespace parvela::table {
 
 // Where a field's characters lie: in the text, or (for a quoted field with
@@ -42,6 +44,7 @@ struct CsvTokens {
   std::vector<std::string> header;
   std::vector<CsvColumnFields> columns;  // one per header field, one entry per row
   std::size_t rows = 0;
+  RowLines lines;  // where each row began
   // Never moves once tokenized, so cells may point into it.
   std::shared_ptr<std::string> unescaped = std::make_shared<std::string>();
 

@@ -1,4 +1,6 @@
-// UTF-8 validation of whole inputs before they are cut into cells.
+// UTF-8 validation of whole inputs before they are cut into cells: the same
+// answer as platform::invalid_utf8_offset, fast on the valid files that make
+// up nearly every load.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,8 @@
 
 #include "table/reader_header.h"
 #include "table/reader_numbers.h"
+#include "table/text_form.h"
+#include "table/text_store.h"
 #include "table/xlsx_reader_archive.h"
 #include "table/xlsx_reader_cells.h"
 #include "table/xlsx_reader_sheet.h"
@@ -176,8 +178,16 @@ Column build_column(std::vector<Cell> cells, const std::vector<TextChunk>& chunk
   return Column::mixed(std::move(cells), chunks);
 }
 
+// Every cell as its text form, a missing one missing: a number cell 12 of a
+// lot-number column is the text 12.
+Column text_column(std::vector<Cell> cells, TextStore& store) {
+  for (Cell& cell : cells)
+    if (!cell.is_missing() && cell.kind() != CellKind::text) cell = Cell::of_text(store.add(cell_text(cell)));
+  return Column::mixed(std::move(cells), store.chunks());
+}
+
 // The first row names the columns; the rest are the rows.
-Table sheet_table(SheetGrid grid, const std::vector<TextChunk>& chunks) {
+Table sheet_table(SheetGrid grid, TextStore& store, const ReadOptions& options) {
   std::vector<std::optional<ColumnName>> header;
   for (std::vector<Cell>& column : grid.columns) {
     header.push_back(header_name(column.front()));
@@ -186,19 +196,22 @@ Table sheet_table(SheetGrid grid, const std::vector<TextChunk>& chunks) {
   std::vector<ColumnName> names = header_names(header);
   std::vector<NamedColumn> columns;
   columns.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i)
-    columns.push_back({std::move(names[i]), build_column(std::move(grid.columns[i]), chunks)});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Column column = options.text_columns.contains(names[i]) ? text_column(std::move(grid.columns[i]), store)
+                                                            : build_column(std::move(grid.columns[i]), store.chunks());
+    columns.push_back({std::move(names[i]), std::move(column)});
+  }
   return Table(std::move(columns));
 }
 
 }  // namespace
 
-Table read_xlsx(std::string_view bytes) {
+Table read_xlsx(std::string_view bytes, const ReadOptions& options) {
   XlsxArchive archive(bytes);
   const WorkbookParts parts = workbook_parts(archive);
   TextStore store;
   const SheetContext context = sheet_context(archive, parts, store);
-  return sheet_table(read_sheet(archive, parts.sheet, context, store), store.chunks());
+  return sheet_table(read_sheet(archive, parts.sheet, context, store), store, options);
 }
 
 }  // namespace parvela::table

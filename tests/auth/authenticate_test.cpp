@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "auth/version_update.h"
-#include "local_service.h"
+#include "support/local_service.h"
 #include "support/scripted_ui.h"
 
 namespace parvela {

@@ -4,7 +4,7 @@
 
 #include "file_bytes.h"
 #include "installer_signature.h"
-#include "local_service.h"
+#include "support/local_service.h"
 
 namespace parvela {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "file_bytes.h"
-#include "local_service.h"
 #include "platform/platform.h"
+#include "support/local_service.h"
 #include "support/scripted_ui.h"
 
 namespace parvela {

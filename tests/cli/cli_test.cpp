@@ -166,6 +166,37 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   EXPECT_NE(nothing.err.find("조건에 맞는 조합을 찾지 못했습니다."), std::string::npos);
 }
 
+// A file that could not be read makes the data incomplete: each subcommand
+// that reads it still prints its rows, then exits with status 3.
+TEST_F(CliTest, AFileNotReadExitsWithThreeAfterTheRows) {
+  const fs::path partial = scratch() / "partial";
+  fs::copy(bucket(), partial, fs::copy_options::recursive);
+  fs::remove(partial / "gangbuk(light).csv.gz");
+  fs::remove(partial / "new" / "(buk)new2025.12.01.xlsx");
+  const std::string data = platform::path_utf8(partial);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string printed;  // the beginning of standard output
+  };
+  const std::vector<Case> cases = {
+      {{"load", "--data", data}, "data_base: "},
+      {{"search", "--data", data, "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000"}, "소재지\t지번\t"},
+      {{"daily", "--data", data, "2025.12.01"}, "소재지\t지번\t해당층\t"},
+      {{"combos", "--data", data, "--target", "60", "--margin", "40", "--price", "99999"}, "소재지\t지번\t"}};
+  for (const Case& c : cases) {
+    const Outcome outcome = cli(c.arguments, false);
+    EXPECT_EQ(outcome.status, 3) << c.arguments.front() << ": " << outcome.err;
+    EXPECT_TRUE(outcome.out.starts_with(c.printed)) << c.arguments.front() << ": " << outcome.out;
+    EXPECT_NE(outcome.err.find("File not found: gangbuk(light).csv.gz"), std::string::npos) << outcome.err;
+  }
+  // Only the day file missing: the load was whole, the day was not.
+  fs::copy_file(bucket() / "gangbuk(light).csv.gz", partial / "gangbuk(light).csv.gz");
+  EXPECT_EQ(cli({"load", "--data", data}, false).status, 0);
+  EXPECT_EQ(cli({"daily", "--data", data, "2025.12.01"}, false).status, 3);
+  // A usage error stays one.
+  EXPECT_EQ(cli({"search", "--data", data, "--fee-min", "12a"}, false).status, 2);
+}
+
 TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
   testing::LocalS3Server server;
   storage::S3Client store(server.client_settings());

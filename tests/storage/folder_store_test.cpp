@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "platform/platform.h"
 #include "storage/bucket_file.h"
@@ -70,6 +77,35 @@ TEST_F(FolderStoreTest, ReadBucketFileTakesTheSameStepsAsOnTheStore) {
   EXPECT_EQ(read_bucket_file(store_, "new/(nam)new12.01.xlsx", console).column_count(), 0u);
   const std::string lines = console.str();
   EXPECT_TRUE(lines.starts_with("File not found: b.csv\nError reading file new/(nam)new12.01.xlsx: ")) << lines;
+}
+
+// A key naming a folder, or a FIFO (which would wait for a writer if it
+// were opened), is no file to read: said so, and not taken for a missing key.
+TEST_F(FolderStoreTest, AKeyThatIsNoRegularFileIsSaidToBeNone) {
+  std::filesystem::create_directories(data_.path() / "gangnam(light).csv.gz");
+  Keys keys{"gangnam(light).csv.gz"};
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((data_.path() / "gangbuk(light).csv.gz").c_str(), 0600), 0);
+  keys.push_back("gangbuk(light).csv.gz");
+#endif
+  for (const std::string& key : keys) {
+    const std::string path = platform::path_utf8(data_.path() / platform::utf8_path(key));
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { store_.get_object(key); },
+             [&] { store_.download_file(key, elsewhere_.path() / "x", elsewhere_.path()); }}) {
+      try {
+        read();
+        ADD_FAILURE() << key << " was read";
+      } catch (const NoSuchKey&) {
+        ADD_FAILURE() << key << " was taken for a missing key";
+      } catch (const StorageError& error) {
+        EXPECT_EQ(std::string(error.what()), path + " is not a regular file");
+      }
+    }
+    std::ostringstream console;
+    EXPECT_EQ(read_bucket_file(store_, key, console).column_count(), 0u);
+    EXPECT_EQ(console.str(), "Error reading file " + key + ": " + path + " is not a regular file\n");
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <random>
 
-#include "capture_server.h"
+#include "support/capture_server.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"

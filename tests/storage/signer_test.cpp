@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "capture_server.h"
 #include "http/http_client.h"
 #include "sigv4_reference.h"
 #include "storage/s3_client.h"
+#include "support/capture_server.h"
 #include "support/temp_folder.h"
 
 namespace parvela::storage {

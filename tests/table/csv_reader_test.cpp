@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "reader_errors.h"
+#include "support/reader_fixture.h"
 #include "table/text_form.h"
 
 namespace parvela::table {
@@ -175,6 +177,56 @@ TEST(CsvReader, TextsAsWrittenInEveryColumn) {
   EXPECT_EQ(t.column("면적").cell(1).text(), "33.50");
   EXPECT_EQ(read_csv_texts("").column_count(), 0u);
 }
+
+TEST(CsvReader, TextColumnsKeepLotNumbersAsWrittenAndLeaveTheOthersTyped) {
+  ReadOptions options;
+  options.text_columns.insert("지번");
+  const Table t = read_csv("지번,해당층\n0123,1\n12,\n,3\n", ',', options);
+  const Column& lot = t.column("지번");
+  ASSERT_EQ(lot.kind(), ColumnKind::mixed);
+  EXPECT_EQ(lot.cell(0).text(), "0123");
+  EXPECT_EQ(lot.cell(1).text(), "12");
+  EXPECT_TRUE(lot.is_missing(2));
+  EXPECT_EQ(t.column("해당층").kind(), ColumnKind::real);
+  EXPECT_EQ(read_csv("지번\n0123\n").column("지번").kind(), ColumnKind::integer);  // without the option
+}
+
+struct LinedCsv {
+  const char* what;
+  const char* csv;
+  std::vector<size_t> lines;  // of the rows, in order
+};
+
+class CsvRowLines : public ::testing::TestWithParam<LinedCsv> {};
+
+TEST_P(CsvRowLines, EveryRowIsOnTheLineItBeganOn) {
+  RowLines lines;
+  ReadOptions options;
+  options.row_lines = &lines;
+  const Table t = read_csv(GetParam().csv, ',', options);
+  ASSERT_EQ(t.row_count(), GetParam().lines.size());
+  for (size_t r = 0; r < t.row_count(); ++r) EXPECT_EQ(lines.line_of(r), GetParam().lines[r]) << "row " << r;
+  RowLines streamed;
+  options.row_lines = &streamed;
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+    read_gzip_csv_packed(testing::gzip(GetParam().csv), "b", options, piece);
+    for (size_t r = 0; r < t.row_count(); ++r)
+      EXPECT_EQ(streamed.line_of(r), GetParam().lines[r]) << "row " << r << " in pieces of " << piece;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvRowLines,
+    ::testing::Values(LinedCsv{"one line a row", "a,b\n1,2\n3,4\n5,6\n", {2, 3, 4}},
+                      LinedCsv{"line breaks in quotes", "a,b\n\"x\ny\",2\n3,\"p\r\nq\nr\"\n5,6\n", {2, 4, 7}},
+                      LinedCsv{"blank lines", "a,b\n\n1,2\n\n\n3,4\n", {3, 6}},
+                      LinedCsv{"a header over two lines", "\"a\nA\",b\r\n1,2\r\n3,4\r\n", {3, 4}},
+                      LinedCsv{"rows after a row of two lines", "a,b\n\"x\n\",1\n2,3\n4,5\n", {2, 4, 5}}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(CsvReader, EmptyInputGivesTableWithoutColumns) {
   EXPECT_EQ(read_csv("").column_count(), 0u);

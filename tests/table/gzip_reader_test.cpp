@@ -3,7 +3,7 @@
 #include <string>
 
 #include "reader_errors.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/csv_reader.h"
 #include "table/gzip.h"
 #include "table/table_error.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reader_errors.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/csv_reader.h"
 #include "table/tsv_writer.h"
 
@@ -51,7 +51,7 @@ void expect_same_read(const std::string& gz, const std::string& what, const Colu
   const TableWithPackedColumn whole = pack_column(read_gzip_csv(gz), held);
   for (const size_t piece : kPieces) {
     SCOPED_TRACE(what + " in pieces of " + std::to_string(piece));
-    const TableWithPackedColumn read = read_gzip_csv_packed(gz, held, piece);
+    const TableWithPackedColumn read = read_gzip_csv_packed(gz, held, {}, piece);
     EXPECT_EQ(write_tsv(read.table, "\n"), write_tsv(whole.table, "\n"));
     EXPECT_EQ(kinds_of(read.table), kinds_of(whole.table));
     ASSERT_EQ(read.packed.has_value(), whole.packed.has_value());
@@ -92,7 +92,7 @@ TEST(PackedReader, ManyRowsFillSeveralBlocks) {
     csv += "역삼동,\"" + std::to_string(i) + "번 매물, 역세권 \"\"코너\"\" 사무실 " + std::string(i % 97, 'x') + "\"," +
            std::to_string(i) + "\n";
   const std::string gz = gzip(csv);
-  const TableWithPackedColumn read = read_gzip_csv_packed(gz, "d", 4096);
+  const TableWithPackedColumn read = read_gzip_csv_packed(gz, "d", {}, 4096);
   ASSERT_TRUE(read.packed);
   EXPECT_GT(read.packed->block_count(), 1u);
   EXPECT_EQ(read.packed->size(), 3000u);
@@ -118,7 +118,7 @@ TEST(PackedReader, FaultsAreReportedAsByTheWholeTextReader) {
     const std::string expected = testing::reader_error([](std::string_view b) { read_gzip_csv(b); }, gz);
     ASSERT_NE(expected, "no error");
     for (const size_t piece : {size_t{1}, size_t{3}, size_t{1} << 20})
-      EXPECT_EQ(testing::reader_error([piece](std::string_view b) { read_gzip_csv_packed(b, "d", piece); }, gz),
+      EXPECT_EQ(testing::reader_error([piece](std::string_view b) { read_gzip_csv_packed(b, "d", {}, piece); }, gz),
                 expected);
   }
 }

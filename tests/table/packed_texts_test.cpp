@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/table_builders.h"
 #include "table/packed_texts.h"
 #include "table/regex.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "support/table_builders.h"
 #include "table/casts.h"
 #include "table/text_form.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "support/table_builders.h"
 #include "table/arithmetic.h"
 #include "table/assignment.h"
 #include "table/condition.h"
 #include "table/number_view.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -2,9 +2,9 @@
 // columns that receive missing cells.
 #include <gtest/gtest.h>
 
+#include "support/table_builders.h"
 #include "table/concatenate.h"
 #include "table/join.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

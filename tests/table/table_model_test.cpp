@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "support/table_builders.h"
 #include "table/number_text.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

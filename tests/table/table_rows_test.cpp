@@ -2,12 +2,12 @@
 // building and reshaping, with the labels each keeps or gives.
 #include <gtest/gtest.h>
 
+#include "support/table_builders.h"
 #include "table/building.h"
 #include "table/grouping.h"
 #include "table/reshape.h"
 #include "table/select.h"
 #include "table/sorting.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -2,11 +2,11 @@
 // syntax and fail cleanly on bad patterns and runaway backtracking.
 #include <gtest/gtest.h>
 
+#include "support/table_builders.h"
 #include "table/reader_utf8.h"
 #include "table/regex.h"
 #include "table/text_ops.h"
 #include "table/text_utf8.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "support/table_builders.h"
 #include "table/tsv_writer.h"
-#include "table_builders.h"
 
 namespace parvela::table {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reader_errors.h"
-#include "reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "table/xlsx_reader_styles.h"
 
 namespace parvela::table {
@@ -126,6 +126,30 @@ TEST(XlsxReader, CraftedPartsInlineRichSparseAnd1904) {
   ASSERT_EQ(iso.kind(), ColumnKind::date_time);
   EXPECT_EQ(iso.date_time_values()[0].micros, at(2024, 3, 5, 10, 30).micros + 250000);
   EXPECT_EQ(iso.date_time_values()[3], at(2024, 2, 29));
+}
+
+TEST(XlsxReader, TextColumnsHoldTheTextOfEveryCell) {
+  const std::string bytes = xlsxwriter_workbook([](lxw_workbook* wb) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "주차");
+    worksheet_write_string(ws, 0, 0, "지번", nullptr);
+    worksheet_write_string(ws, 0, 1, "옥내자주식", nullptr);
+    worksheet_write_number(ws, 1, 0, 12, nullptr);
+    worksheet_write_string(ws, 2, 0, "0123", nullptr);
+    worksheet_write_number(ws, 3, 0, 12.5, nullptr);
+    for (int row = 1; row <= 4; ++row) worksheet_write_number(ws, row, 1, row, nullptr);
+  });
+  ReadOptions options;
+  options.text_columns.insert("지번");
+  const Table t = read_xlsx(bytes, options);
+  const Column& lot = t.column("지번");
+  ASSERT_EQ(lot.kind(), ColumnKind::mixed);
+  EXPECT_EQ(lot.cell(0).text(), "12");
+  EXPECT_EQ(lot.cell(1).text(), "0123");
+  EXPECT_EQ(lot.cell(2).text(), "12.5");
+  EXPECT_TRUE(lot.is_missing(3));
+  EXPECT_EQ(t.column("옥내자주식").kind(), ColumnKind::integer);
+  // Without the option the text 0123 reads as the number 123.
+  EXPECT_EQ(read_xlsx(bytes).column("지번").kind(), ColumnKind::real);
 }
 
 TEST(XlsxReader, FirstSheetInWorkbookOrderNotArchiveOrder) {

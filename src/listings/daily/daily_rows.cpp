@@ -78,7 +78,7 @@ std::optional<Table> daily_rows(const std::string& list_entry, const BucketReade
   const std::optional<std::string> date = first_word(list_entry);
   if (!date) return std::nullopt;
   std::vector<Table> files;
-  for (const std::string& key : day_file_keys(*date)) files.push_back(read_bucket(key, console));
+  for (const std::string& key : day_file_keys(*date)) files.push_back(read_bucket(key, {}, console).value_or(Table()));
   const Table day = table::concatenate(files, table::Labels::keep);
   if (!day.has_column(ColumnName::number(int64_t{0}))) return std::nullopt;
 

@@ -14,16 +14,15 @@ namespace {
   throw MapError(std::string(column) + ": " + table::cell_text(cell) + " " + std::string(why));
 }
 
-// NaN for a missing value, nothing for a value that reads as no number.
-std::optional<double> read_number(const table::Cell& cell) {
+}  // namespace
+
+std::optional<double> number_of(const table::Cell& cell) {
   if (cell.is_missing()) return std::nan("");
   if (cell.is_number()) return cell.number();
   if (cell.kind() != table::CellKind::text) return std::nullopt;
   if (cell.text() == "nan") return std::nan("");
   return table::read_decimal_number(cell.text());
 }
-
-}  // namespace
 
 const table::Column& ListingColumns::operator[](std::string_view name) const {
   for (const auto& [known, column] : found_) {
@@ -44,7 +43,7 @@ std::string ListingRow::text(std::string_view column) const {
 
 double ListingRow::number(std::string_view column) const {
   const table::Cell value = cell(column);
-  const std::optional<double> number = read_number(value);
+  const std::optional<double> number = number_of(value);
   if (!number) fail(column, value, "does not read as a number");
   return *number;
 }
@@ -52,7 +51,7 @@ double ListingRow::number(std::string_view column) const {
 int64_t ListingRow::truncated(std::string_view column) const {
   const table::Cell value = cell(column);
   if (value.kind() == table::CellKind::integer) return value.integer();
-  const std::optional<double> number = read_number(value);
+  const std::optional<double> number = number_of(value);
   // 2^63 is the first double beyond int64_t.
   if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9223372036854775808.0) {
     fail(column, value, "cannot be truncated to an integer");
@@ -62,8 +61,9 @@ int64_t ListingRow::truncated(std::string_view column) const {
 
 double ListingRow::real(std::string_view column) const {
   const table::Cell value = cell(column);
-  if (!value.is_number() || !std::isfinite(value.number())) fail(column, value, "is not a real number");
-  return value.number();
+  const std::optional<double> number = number_of(value);
+  if (!number || !std::isfinite(*number)) fail(column, value, "is not a real number");
+  return *number;
 }
 
 table::DateTime ListingRow::date_time(std::string_view column) const {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,10 @@ class ListingColumns {
   mutable std::vector<std::pair<std::string_view, const table::Column*>> found_;
 };
 
+// The number a cell holds or its text reads as, NaN for "nan" or a missing
+// cell; none for any other text or kind.
+std::optional<double> number_of(const table::Cell& cell);
+
 class ListingRow {
  public:
   ListingRow(const ListingColumns& columns, size_t position) : columns_(columns), position_(position) {}
@@ -42,7 +47,8 @@ class ListingRow {
   // The value read as a real number with its fraction dropped toward zero;
   // a missing value or one that reads as no finite number fails.
   int64_t truncated(std::string_view column) const;
-  // A number cell holding a finite number.
+  // A finite number: a number cell, or a text that reads as one (a position
+  // read from a column that also holds a text that is none).
   double real(std::string_view column) const;
   // A date-time cell.
   table::DateTime date_time(std::string_view column) const;

@@ -1,13 +1,13 @@
 #include "listings/maps/search_map_rows.h"
 
 #include <cmath>
+#include <optional>
 
-#include "listings/maps/map_error.h"
+#include "listings/maps/listing_row.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/units.h"
 #include "table/assignment.h"
 #include "table/grouping.h"
-#include "table/text_form.h"
 #include "table/text_ops.h"
 
 namespace parvela::listings::maps {
@@ -30,20 +30,26 @@ std::vector<size_t> later_rows_at_one_address(const table::Table& rows) {
   return later;
 }
 
-// One uniform draw per moved cell; a missing position stays missing.
+// One uniform draw per moved cell; a missing position stays missing. A cell
+// that holds no position stays as it is, for its row's marker to fail on.
 void spread(table::Table& rows, std::string_view name, const std::vector<size_t>& moved, std::mt19937_64& random) {
   const table::Column& column = rows.column(ColumnName(name));
-  std::vector<double> degrees(column.size());
-  for (size_t r = 0; r < column.size(); ++r) {
-    const table::Cell cell = column.cell(r);
-    if (!cell.is_missing() && !cell.is_number()) {
-      throw MapError(std::string(name) + ": " + table::cell_text(cell) + " is not a position");
-    }
-    degrees[r] = cell.is_missing() ? std::nan("") : cell.number();
-  }
+  std::vector<std::optional<double>> degrees(column.size());
+  for (size_t r = 0; r < column.size(); ++r) degrees[r] = number_of(column.cell(r));
   std::uniform_real_distribution<double> shift(-position_spread, position_spread);
-  for (size_t r : moved) degrees[r] += shift(random);
-  rows.set_column(ColumnName(name), table::Column::reals(std::move(degrees)));
+  for (size_t r : moved) {
+    const double drawn = shift(random);
+    if (degrees[r]) *degrees[r] += drawn;
+  }
+  table::ColumnBuilder spread(column.size());
+  for (size_t r = 0; r < column.size(); ++r) {
+    if (degrees[r]) {
+      spread.append_real(*degrees[r]);
+    } else {
+      spread.append(column.cell(r));
+    }
+  }
+  rows.set_column(ColumnName(name), std::move(spread).finish());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // bucket and prepared in memory; never changed afterwards. Loading raises
 // table::TableError when a preparation step fails; a missing or unreadable
 // file only leaves its district out (the reader prints its console line and
-// gives an empty table).
+// gives an empty table), and the load says so in its notices.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "table/csv_reader.h"
 #include "table/join_index.h"
 #include "table/packed_texts.h"
+#include "table/read_options.h"
 #include "table/table.h"
 
 namespace parvela::listings {
@@ -35,8 +36,14 @@ struct ListingTables {
   // For each listing of data_base, the earliest equal to it in
   // duplicate_listing_key() (table::first_of_kind).
   std::vector<size_t> data_base_first_of_kind;
-  // What the load could not read, one Korean line each, in load order.
+  // What the broker is told about the load, in load order, one Korean line
+  // each: a file that could not be read, a column the program reads that a
+  // file lacks or holds twice, cells of a number column that hold no number
+  // (data_file_checks.h). Empty when every file was read whole.
   std::vector<std::string> load_notices;
+  // The keys of the files that could not be read, in load order: the load
+  // is incomplete when there is one (a bad cell or column alone is not).
+  std::vector<std::string> unread_keys;
 };
 
 // Listings that differ only in their address still count as one: the
@@ -44,13 +51,15 @@ struct ListingTables {
 // agree in 월세, 해당층, 사용승인일 and 건축면적.
 const std::vector<table::ColumnName>& duplicate_listing_key();
 
-// Reads one data file of the bucket into a table, writing its console lines
-// to `console` (read_bucket_file of the storage manager, or of a folder laid
-// out as the bucket). May be called from several threads at once.
-using BucketReader = std::function<table::Table(const std::string& key, std::ostream& console)>;
-// The same with one column held apart, packed (read_bucket_file_packed).
-using PackedBucketReader = std::function<table::TableWithPackedColumn(
-    const std::string& key, const table::ColumnName& packed, std::ostream& console)>;
+// Reads one data file of the bucket into a table as the options ask,
+// writing its console lines to `console`; none when the file could not be
+// read (read_data_file of the storage manager, or of a folder laid out as
+// the bucket). May be called from several threads at once.
+using BucketReader = std::function<std::optional<table::Table>(
+    const std::string& key, const table::ReadOptions& options, std::ostream& console)>;
+// The same with one column held apart, packed (read_data_file_packed).
+using PackedBucketReader = std::function<std::optional<table::TableWithPackedColumn>(
+    const std::string& key, const table::ColumnName& packed, const table::ReadOptions& options, std::ostream& console)>;
 
 // Reads the twelve files (the description files through `read_packed`) and
 // prepares the four tables. The tables, their row order and the console

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "listings/tables/columns.h"
+#include "listings/tables/data_file_checks.h"
 #include "listings/tables/listing_tables.h"
 #include "listings/tables/preparation.h"
 #include "platform/memory_arena.h"
@@ -35,9 +36,31 @@ constexpr DistrictKeys kMainKeys{"gangnam(light).csv.gz", "gangbuk(light).csv.gz
 
 using table::TableWithPackedColumn;
 
-// Reads one file of the bucket: a table, or a table with its texts apart.
+// Reads one file of the bucket: a table, or a table with its texts apart;
+// none when it could not be read.
 template <typename File>
-using ReadFile = std::function<File(const std::string& key, std::ostream& console)>;
+using ReadFile =
+    std::function<std::optional<File>(const std::string& key, const table::ReadOptions&, std::ostream& console)>;
+
+// The checks of a file as it is read (data_file_checks.h).
+Table checked(const DataFile& file, Table read, const table::RowLines& lines, std::ostream& console,
+              std::vector<std::string>& notices) {
+  std::vector<table::ColumnName> names;
+  for (const table::NamedColumn& column : read.columns()) names.push_back(column.name);
+  check_columns(file, names, console, notices);
+  if (file.table != DataTable::listings) return read;
+  return read_number_cells(file, std::move(read), lines, console, notices);
+}
+
+// The descriptions' texts, held apart, count as their column.
+TableWithPackedColumn checked(const DataFile& file, TableWithPackedColumn read, const table::RowLines&,
+                              std::ostream& console, std::vector<std::string>& notices) {
+  std::vector<table::ColumnName> names;
+  if (read.packed) names.emplace_back(col::description);
+  for (const table::NamedColumn& column : read.table.columns()) names.push_back(column.name);
+  check_columns(file, names, console, notices);
+  return read;
+}
 
 // The three files concatenated in district order, then prepared; the empty
 // table when they give no rows.
@@ -74,13 +97,24 @@ class DistrictTable {
   // Puts a table together from its three district files.
   using Combine = File (*)(std::vector<File>);
 
-  DistrictTable(const ReadFile<File>& read_file, const DistrictKeys& keys, Combine combine) {
+  DistrictTable(const ReadFile<File>& read_file, DataTable table, const DistrictKeys& keys, Combine combine) {
     for (size_t i = 0; i < keys.size(); ++i)
-      reads_[i] = std::async(std::launch::async, [read_file, key = std::string(keys[i])] {
+      reads_[i] = std::async(std::launch::async, [read_file, file = DataFile{table, i, keys[i]}] {
+        Read read;
         std::ostringstream console;
-        File file = read_file(key, console);
+        table::RowLines lines;
+        table::ReadOptions options = read_options(file.table);
+        options.row_lines = &lines;
+        std::optional<File> got = read_file(file.key, options, console);
+        if (got) {
+          read.file = checked(file, std::move(*got), lines, console, read.notices);
+        } else {
+          read.notices.push_back(unread_notice(file));
+          read.unread_key = file.key;
+        }
         platform::return_free_memory();  // of the decompressed text and the parse
-        return Read{console.str(), std::move(file)};
+        read.console = console.str();
+        return read;
       });
     prepared_ = std::async(std::launch::async, [this, combine] { return prepared(combine); });
   }
@@ -88,11 +122,14 @@ class DistrictTable {
   DistrictTable(const DistrictTable&) = delete;
   DistrictTable& operator=(const DistrictTable&) = delete;
 
-  // The prepared table, its reads' console lines written first; raises what
-  // its preparation raised.
-  File take(std::ostream& console) {
+  // The prepared table, its reads' console lines written first and their
+  // notices and unread keys added to the tables'; raises what its
+  // preparation raised.
+  File take(std::ostream& console, ListingTables& tables) {
     Prepared done = prepared_.get();
     console << done.console;
+    tables.load_notices.insert(tables.load_notices.end(), done.notices.begin(), done.notices.end());
+    tables.unread_keys.insert(tables.unread_keys.end(), done.unread_keys.begin(), done.unread_keys.end());
     if (done.failure) std::rethrow_exception(done.failure);
     return std::move(done.table);
   }
@@ -101,9 +138,13 @@ class DistrictTable {
   struct Read {
     std::string console;
     File file;
+    std::vector<std::string> notices;
+    std::optional<std::string> unread_key;
   };
   struct Prepared {
     std::string console;
+    std::vector<std::string> notices;
+    std::vector<std::string> unread_keys;
     File table;
     std::exception_ptr failure;
   };
@@ -117,6 +158,8 @@ class DistrictTable {
       for (std::future<Read>& read : reads_) {
         Read part = read.get();
         done.console += part.console;
+        done.notices.insert(done.notices.end(), part.notices.begin(), part.notices.end());
+        if (part.unread_key) done.unread_keys.push_back(*part.unread_key);
         parts.push_back(std::move(part.file));
       }
       done.table = combine(std::move(parts));
@@ -135,21 +178,26 @@ class DistrictTable {
 
 ListingTables load_listing_tables(const BucketReader& read_bucket, const PackedBucketReader& read_packed,
                                   std::ostream& console) {
-  const ReadFile<TableWithPackedColumn> read_description = [&](const std::string& key, std::ostream& console) {
-    return read_packed(key, table::ColumnName(col::description), console);
-  };
-  DistrictTable<TableWithPackedColumn> descriptions(read_description, kDescriptionKeys, combined_descriptions);
-  DistrictTable<Table> parking(read_bucket, kParkingKeys, prepared_table<prepare_parking, empty_parking>);
-  DistrictTable<Table> contracts(read_bucket, kContractKeys, prepared_table<prepare_contracts, empty_contracts>);
-  DistrictTable<Table> listings(read_bucket, kMainKeys, prepared_table<prepare_main_table, empty_main_table>);
+  const ReadFile<TableWithPackedColumn> read_description =
+      [&](const std::string& key, const table::ReadOptions& options, std::ostream& console) {
+        return read_packed(key, table::ColumnName(col::description), options, console);
+      };
+  DistrictTable<TableWithPackedColumn> descriptions(read_description, DataTable::descriptions, kDescriptionKeys,
+                                                    combined_descriptions);
+  DistrictTable<Table> parking(read_bucket, DataTable::parking, kParkingKeys,
+                               prepared_table<prepare_parking, empty_parking>);
+  DistrictTable<Table> contracts(read_bucket, DataTable::contracts, kContractKeys,
+                                 prepared_table<prepare_contracts, empty_contracts>);
+  DistrictTable<Table> listings(read_bucket, DataTable::listings, kMainKeys,
+                                prepared_table<prepare_main_table, empty_main_table>);
 
   ListingTables tables;
-  TableWithPackedColumn described = descriptions.take(console);
+  TableWithPackedColumn described = descriptions.take(console, tables);
   tables.detail_database = std::move(described.table);
   tables.detail_descriptions = std::move(described.packed);
-  tables.park_database = parking.take(console);
-  tables.CEL = contracts.take(console);
-  tables.data_base = listings.take(console);
+  tables.park_database = parking.take(console, tables);
+  tables.CEL = contracts.take(console, tables);
+  tables.data_base = listings.take(console, tables);
   index_for_searches(tables);
   return tables;
 }

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "http/percent_encoding.h"
 #include "listings/maps/html_text.h"
 
 namespace parvela::listings::maps {
@@ -10,11 +9,6 @@ namespace {
 
 TEST(HtmlText, EscapesMarkupAndBothQuotes) {
   EXPECT_EQ(html_escape("역삼동 <b>&\"'"), "역삼동 &lt;b&gt;&amp;&quot;&#39;");
-}
-
-TEST(HtmlText, PercentEncodesAllButUnreservedBytes) {
-  EXPECT_EQ(http::percent_encode("역 1-2_a.b~"), "%EC%97%AD%201-2_a.b~");
-  EXPECT_EQ(http::percent_encode("a'&b=c/d?#"), "a%27%26b%3Dc%2Fd%3F%23");
 }
 
 TEST(HtmlText, ScriptStringsCannotEndTheScriptOrOpenAComment) {

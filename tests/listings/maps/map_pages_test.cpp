@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "listing_records.h"
 #include "listings/maps/map_assets.h"
 #include "listings/maps/map_error.h"
@@ -216,7 +220,8 @@ TEST_F(MapPagesTest, APageKnowsTheGivenRowOfEachMarker) {
 // A page links its assets; kept as one file it carries each of them inline
 // and links none.
 TEST(MapPage, SelfContainedPageCarriesEveryAssetItLinks) {
-  const std::string linked = map_page_html({.clustered = true}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  const std::string linked =
+      map_page_html({.clustered = true, .min_zoom = std::nullopt}, {}, "http://127.0.0.1:9/{z}/{x}/{y}.png");
   const std::string whole = self_contained(linked);
   ASSERT_FALSE(map_assets().empty());
   for (const MapAsset& asset : map_assets()) {
@@ -237,6 +242,34 @@ TEST_F(MapPagesTest, SearchMapNeedsWholeNumbersAndAPosition) {
   EXPECT_NE(lines.find("에러 메시지: 관리비: nan cannot be truncated to an integer\n"), std::string::npos);
   EXPECT_NE(lines.find("에러 메시지: 자주식주차: nan cannot be truncated to an integer\n"), std::string::npos);
   EXPECT_NE(lines.find("에러 메시지: 위도: nan is not a real number\n"), std::string::npos);
+}
+
+// One position that is no number, in a column whose other positions are
+// texts of numbers (as a file with one such cell gives them): that row
+// alone is skipped, its console lines naming the value, in every map.
+TEST_F(MapPagesTest, APositionThatIsNoNumberSkipsItsRowAlone) {
+  for (const std::string_view position : {col::latitude, col::longitude}) {
+    const std::string good = position == col::latitude ? "37.5" : "127.04";
+    const table::Table table =
+        rows({with(listing(), {{position, good}}), with(listing(), {{col::lot_number, "2"}, {position, "위치없음"}}),
+              with(listing(), {{col::lot_number, "3"}, {position, good}})});
+    const std::vector<std::function<void()>> builders = {[&] { pages.make_map(table); },
+                                                         [&] { pages.make_new_listings_map(table); },
+                                                         [&] { pages.make_update_map(table, "강남 사무실"); }};
+    for (size_t b = 0; b < builders.size(); ++b) {
+      SCOPED_TRACE(std::string(position) + " in map " + std::to_string(b));
+      ui = PageUi();
+      console.str("");
+      builders[b]();
+      const nlohmann::json markers = only_page()["markers"];
+      ASSERT_EQ(markers.size(), 2u) << console.str();
+      EXPECT_EQ(markers[1][position == col::latitude ? "lat" : "lng"], std::stod(good));
+      const std::string lines = console.str();
+      EXPECT_TRUE(lines.starts_with("에러 메시지: " + std::string(position) + ": 위치없음 is not a real number\n"))
+          << lines;
+      EXPECT_NE(lines.find("역삼동 2 3\n"), std::string::npos) << lines;
+    }
+  }
 }
 
 TEST_F(MapPagesTest, NewListingsMapBadgeAndGuard) {

@@ -133,7 +133,11 @@ TEST_F(ConsoleTest, AConsoleLineIsOutBeforeTheProgramEnds) {
   const std::string line = "Cannot save the condition 'a/b': The name holds a path separator";
   const Run held_back = run({"line", line});
   EXPECT_EQ(held_back.status, 0);
-  EXPECT_EQ(held_back.output, "");  // lost: the program ended before the buffer went out
+#ifndef _WIN32
+  // Lost: the program ended before the buffer went out. (The C library of
+  // the Windows build, run under wine, writes the line out even so.)
+  EXPECT_EQ(held_back.output, "");
+#endif
   const Run console = run({"console-line", line});
   EXPECT_EQ(console.status, 0);
   EXPECT_EQ(console.output, line + "\n");

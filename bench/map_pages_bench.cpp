@@ -70,9 +70,10 @@ double page_load_ms(const std::filesystem::path& chromium, const std::string& pa
 
 int run() {
   const table::Table rows = search_rows();
-  PageUi ui;
+  parvela::testing::ScriptedUi ui;
+  RecordingPublisher unused;
   std::ostringstream console;
-  MapPages pages(ui, test_settings(std::filesystem::temp_directory_path()), console);
+  MapPages pages(ui, unused, test_settings(), console);
 
   std::string page, empty_page;
   const double build =

@@ -20,6 +20,7 @@
 #include "listings/search/listing_search.h"
 #include "listings/tables/columns.h"
 #include "listings/tables/listing_tables.h"
+#include "map_test_support.h"
 #include "support/scripted_ui.h"
 #include "table/column.h"
 #include "table/table.h"
@@ -510,7 +511,8 @@ void BM_TenThousandRowsToPage(benchmark::State& state) {
   const ListingTables& tables = day_of_data();
   const SearchForm form = ten_thousand_rows_form();
   parvela::testing::ScriptedUi ui;
-  maps::MapPages pages(ui, {}, null_console());
+  maps::testing::RecordingPublisher unused;
+  maps::MapPages pages(ui, unused, {}, null_console());
   size_t rows = 0;
   size_t page_bytes = 0;
   for (auto _ : state) {

@@ -20,9 +20,10 @@ mkdir -p "$headers/openssl"
 ln -s /usr/include/nlohmann "$headers/nlohmann"
 ln -s /usr/include/CLI "$headers/CLI"
 ln -s "$multiarch/curl" "$headers/curl"
-for header in pcre2.h lz4.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp simdjson.h; do
+for header in pcre2.h lz4.h zip.h zipconf.h pugixml.hpp pugiconfig.hpp simdjson.h microhttpd.h xlsxwriter.h; do
   ln -s "/usr/include/$header" "$headers/$header"
 done
+ln -s /usr/include/xlsxwriter "$headers/xlsxwriter"
 # ISA-L's header and the one it includes, as the build puts its folder on the path.
 ln -s /usr/include/isa-l/igzip_lib.h /usr/include/isa-l/types.h "$headers/"
 # OpenSSL keeps its build configuration beside the C library, per architecture;

@@ -6,13 +6,16 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_line.h"
+#include "cli/console_ui.h"
 #include "cli/data_source.h"
 #include "cli/form_options.h"
+#include "cli/map_output.h"
 #include "cli/table_output.h"
 #include "listings/conditions/condition_folders.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/new_listing_check.h"
 #include "listings/conditions/saved_conditions.h"
+#include "listings/conditions/snapshot.h"
 #include "platform/platform.h"
 
 namespace parvela::cli {
@@ -26,6 +29,7 @@ struct ConditionOptions {
   std::string today;
   std::string update_folder;
   std::string entry;
+  PageFileOptions files;
 };
 
 // The update folder given; temporary files go beside it, on its volume.
@@ -46,17 +50,28 @@ int run_save(const ConditionOptions& options) {
       tables.data_base, options.ranges, options.name, options.today.empty() ? today_text() : options.today, folders,
       source.is_object_store ? source.store.get() : nullptr, std::cerr);
   if (!saved.entry) return 1;
-  std::cout << saved.entry->substr(0, saved.entry->size() - listings::kBriefingSuffix.size()) << '\n';
+  const std::string name = saved.entry->substr(0, saved.entry->size() - listings::kBriefingSuffix.size());
+  std::cout << name << '\n';
+  if (!options.files.xlsx_file.empty()) {
+    write_workbook(listings::read_snapshot_file(folders.update_folder / platform::utf8_path(name + ".txt")),
+                   options.files.xlsx_file);
+  }
   return 0;
 }
 
 int run_new_since(const ConditionOptions& options) {
   const DataSource source = open_data_source(options.source);
   const listings::ListingTables tables = source.load_tables(std::cerr);
+  ConsoleUi ui;
+  PageFiles files(options.files);
   try {
     const listings::UpdateOutcome outcome = listings::update_condition(
         options.entry, tables.data_base, folders_of(options, source),
-        [](const table::Table& rows, const std::string&) { print_rows(rows); }, std::cerr);
+        [&](const table::Table& rows, const std::string& et_name) {
+          print_rows(rows);
+          if (files.wanted()) map_pages(ui, files).make_update_map(rows, et_name);
+        },
+        std::cerr);
     if (outcome == listings::UpdateOutcome::nothing_new) std::cerr << "새로운 매물이 없습니다." << std::endl;
     return 0;
   } catch (const std::exception& error) {
@@ -78,6 +93,7 @@ void add_condition_commands(CLI::App& program, const ActionSlot& run) {
   save->add_option("--company", save_options->company,
                    "the company folder to upload to, when the keys do not come from --sign-in");
   save->add_option("--update-dir", save_options->update_folder, "the update folder")->option_text("DIR")->required();
+  add_workbook_option(*save, save_options->files, "the saved snapshot's rows");
   save->callback([save_options, run] { run([save_options] { return run_save(*save_options); }); });
 
   auto check_options = std::make_shared<ConditionOptions>();
@@ -87,6 +103,7 @@ void add_condition_commands(CLI::App& program, const ActionSlot& run) {
   check->add_option("--entry", check_options->entry, "the list entry: {condition name}briefing.txt")
       ->option_text("ENTRY")
       ->required();
+  add_workbook_option(*check, check_options->files, "the printed rows");
   check->callback([check_options, run] { run([check_options] { return run_new_since(*check_options); }); });
 }
 

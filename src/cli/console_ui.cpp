@@ -28,8 +28,6 @@ std::unique_ptr<ProgressWindow> ConsoleUi::show_download_progress() {
 
 void ConsoleUi::open_address(const std::string&) {}
 
-void ConsoleUi::open_file(const std::filesystem::path&) {}
-
 void ConsoleUi::start_program(const std::filesystem::path&) {
   throw std::runtime_error("the command line starts no program");
 }
@@ -38,8 +36,6 @@ void ConsoleUi::end_program(int status) {
   std::cout.flush();
   std::exit(status);
 }
-
-void ConsoleUi::wait(std::chrono::milliseconds) {}
 
 std::chrono::system_clock::time_point ConsoleUi::now() { return std::chrono::system_clock::now(); }
 

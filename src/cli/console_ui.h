@@ -1,6 +1,6 @@
 // The UI services of the command line: a message box becomes its title and
-// text on standard error; nothing is opened, started or waited for, and no
-// question is asked (a question counts as answered with no).
+// text on standard error; nothing is opened or started, and no question is
+// asked (a question counts as answered with no).
 #pragma once
 
 #include "ui/ui_services.h"
@@ -15,10 +15,8 @@ class ConsoleUi : public UiServices {
   std::optional<std::string> ask_description(const std::string& title) override;
   std::unique_ptr<ProgressWindow> show_download_progress() override;
   void open_address(const std::string& address) override;
-  void open_file(const std::filesystem::path& file) override;
   void start_program(const std::filesystem::path& program) override;
   [[noreturn]] void end_program(int status) override;
-  void wait(std::chrono::milliseconds duration) override;
   std::chrono::system_clock::time_point now() override;
 };
 

@@ -19,6 +19,7 @@ namespace {
 struct DailyOptions {
   DataSourceOptions source;
   std::string entry;
+  PageFileOptions files;
 };
 
 int run_days(const DailyOptions& options) {
@@ -34,7 +35,11 @@ int run_daily(const DailyOptions& options) {
   const listings::ListingTables tables = source.load_tables(std::cerr);
   const std::optional<table::Table> rows =
       listings::daily_rows(options.entry, source.reader(), tables.data_base, std::cerr);
-  if (rows) print_rows(*rows);
+  if (!rows) return 0;
+  print_rows(*rows);
+  PageFiles files(options.files);
+  ConsoleUi ui;
+  if (files.wanted()) map_pages(ui, files).make_new_listings_map(*rows);
   return 0;
 }
 
@@ -42,21 +47,20 @@ struct CombosOptions {
   DataSourceOptions source;
   listings::FloorForm form;
   std::string map_rows_file;
-  std::string html_file;
+  PageFileOptions files;
 };
 
 int run_combos(const CombosOptions& options) {
   const DataSource source = open_data_source(options.source);
   const listings::ListingTables tables = source.load_tables(std::cerr);
   ConsoleUi ui;
+  PageFiles files(options.files);
   const listings::FloorSearchOutcome outcome = listings::search_floors(
       options.form, tables, ui,
       [&](const table::Table& result, const table::Table& map_rows) {
         print_rows(result);
         if (!options.map_rows_file.empty()) write_rows(map_rows, options.map_rows_file);
-        if (!options.html_file.empty())
-          write_text_file(options.html_file,
-                          listings::maps::self_contained(map_pages(ui).search_map_page(map_rows).html));
+        if (files.wanted()) map_pages(ui, files).make_map(map_rows);
       },
       std::cerr);
   switch (outcome) {
@@ -79,6 +83,7 @@ void add_daily_commands(CLI::App& program, const ActionSlot& run) {
   add_data_source_options(*daily, daily_options->source);
   daily->add_option("ENTRY", daily_options->entry, "a list entry such as \"2025.12.01 신규매물\", or the date text")
       ->required();
+  add_workbook_option(*daily, daily_options->files, "the printed rows");
   daily->callback([daily_options, run] { run([daily_options] { return run_daily(*daily_options); }); });
 
   auto combos_options = std::make_shared<CombosOptions>();
@@ -95,7 +100,9 @@ void add_daily_commands(CLI::App& program, const ActionSlot& run) {
   combos->add_option("--station", form.station, "전철역")->option_text("T");
   combos->add_flag("--consecutive", form.consecutive, "연속된 층");
   combos->add_option("--map-rows", combos_options->map_rows_file, "write the map rows as TSV")->option_text("FILE");
-  combos->add_option("--html", combos_options->html_file, "write the search map page of the sets")->option_text("FILE");
+  combos->add_option("--html", combos_options->files.html_file, "write the search map page of the sets")
+      ->option_text("FILE");
+  add_workbook_option(*combos, combos_options->files, "the map rows (the sets' page)");
   combos->callback([combos_options, run] { run([combos_options] { return run_combos(*combos_options); }); });
 }
 

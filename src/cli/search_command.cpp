@@ -21,7 +21,7 @@ struct SearchOptions {
   listings::RangeEntries ranges;
   SelectionOptions selections;
   std::optional<std::string> words;
-  std::string html_file;
+  PageFileOptions files;
 };
 
 int run_search(const SearchOptions& options) {
@@ -33,10 +33,9 @@ int run_search(const SearchOptions& options) {
       tables, form, [&options] { return options.words; }, std::cerr);
   if (!rows) return 1;
   print_rows(*rows);
-  if (!options.html_file.empty()) {
-    ConsoleUi ui;
-    write_text_file(options.html_file, listings::maps::self_contained(map_pages(ui).search_map_page(*rows).html));
-  }
+  PageFiles files(options.files);
+  ConsoleUi ui;
+  if (files.wanted()) map_pages(ui, files).make_map(*rows);
   return 0;
 }
 
@@ -50,7 +49,8 @@ void add_search_command(CLI::App& program, const ActionSlot& run) {
   add_selection_options(*search, options->selections);
   search->add_option("--words", options->words, "the text typed into the description dialog (absent: cancelled)")
       ->option_text("\"W1 W2\"");
-  search->add_option("--html", options->html_file, "also write the search map page")->option_text("FILE");
+  search->add_option("--html", options->files.html_file, "also write the search map page")->option_text("FILE");
+  add_workbook_option(*search, options->files, "the printed rows");
   search->callback([options, run] { run([options] { return run_search(*options); }); });
 }
 

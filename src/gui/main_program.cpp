@@ -26,8 +26,8 @@ MainContext main_context(LoadedData& loaded_data) {
   context.s3_manager = data.s3_manager;
   context.s3 = &data.s3_manager->s3();
   context.company = loaded_data.user_info.value("COMPANY", std::string());
-  context.maps = listings::maps::built_in_map_settings(data.s3_manager->home_dir(),
-                                                       platform::local_time_text(listings::kTodayFormat));
+  context.home_folder = data.s3_manager->home_dir();
+  context.maps = listings::maps::built_in_map_settings(platform::local_time_text(listings::kTodayFormat));
   return context;
 }
 

@@ -55,7 +55,11 @@ class Notebook : public QTabWidget {
 }  // namespace
 
 MainWindow::MainWindow(UiServices& ui, std::ostream& console, MainContext context)
-    : ui_(ui), console_(console), context_(std::move(context)), maps_(ui, context_.maps, console) {}
+    : ui_(ui),
+      console_(console),
+      context_(std::move(context)),
+      page_server_(context_.maps.links),
+      maps_(ui, page_server_, context_.maps, console) {}
 
 MainWindow::~MainWindow() = default;
 
@@ -85,7 +89,7 @@ void MainWindow::build(QWidget* window) {
 QWidget* MainWindow::tab(int index) const { return notebook_->widget(index); }
 
 listings::ConditionFolders MainWindow::folders() const {
-  return {context_.maps.home_folder / "update", context_.maps.home_folder, context_.company};
+  return {context_.home_folder / "update", context_.home_folder, context_.company};
 }
 
 template <typename Action>

@@ -5,9 +5,12 @@
 // result under the busy cursor; a failure ends the action with its text on
 // the console and, unless a box is named for it, a Korean line in the
 // status bar at the window's foot, which also names the tables the load
-// could not read.
+// could not read. The window's page server starts with it and serves its
+// map pages until the window object ends (PageServerError when it cannot
+// start).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,6 +22,7 @@
 #include "listings/conditions/condition_folders.h"
 #include "listings/maps/map_pages.h"
 #include "listings/tables/listing_tables.h"
+#include "page_server/page_server.h"
 #include "ui/ui_services.h"
 
 class QWidget;
@@ -42,8 +46,8 @@ struct MainContext {
   std::shared_ptr<storage::S3Manager> s3_manager;  // keeps `s3` alive; none in tests on a plain store
   storage::ObjectStore* s3 = nullptr;              // the storage manager's client, borrowed for the run
   std::string company;
-  // The home folder (`folder` is its text followed by "/"), `Today` ("%m.%d"
-  // of the day the window was built), the map pages' links and tiles.
+  std::filesystem::path home_folder;  // `folder` is its text followed by "/"
+  // `Today` ("%m.%d" of the day the window was built), the map pages' links and tiles.
   listings::maps::MapSettings maps;
 };
 
@@ -92,6 +96,8 @@ class MainWindow {
   UiServices& ui_;
   std::ostream& console_;
   MainContext context_;
+  // Stops, with its threads, before the tables go.
+  page_server::PageServer page_server_;
   listings::maps::MapPages maps_;
   QPointer<QTabWidget> notebook_;
   std::unique_ptr<SearchTab> search_tab_;

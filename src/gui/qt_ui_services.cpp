@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -73,10 +72,6 @@ void QtUiServices::open_address(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
-void QtUiServices::open_file(const std::filesystem::path& file) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(qt_path(file)));
-}
-
 void QtUiServices::start_program(const std::filesystem::path& program) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(program, error)) {
@@ -98,8 +93,6 @@ void QtUiServices::end_program(int status) {
   std::fflush(nullptr);
   std::_Exit(status);
 }
-
-void QtUiServices::wait(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 std::chrono::system_clock::time_point QtUiServices::now() { return std::chrono::system_clock::now(); }
 

@@ -19,12 +19,10 @@ class QtUiServices : public UiServices {
   std::unique_ptr<ProgressWindow> show_download_progress() override;
 
   void open_address(const std::string& address) override;
-  void open_file(const std::filesystem::path& file) override;
   // Gives the owner the execute bit first (a downloaded file has none on POSIX).
   void start_program(const std::filesystem::path& program) override;
   [[noreturn]] void end_program(int status) override;
 
-  void wait(std::chrono::milliseconds duration) override;
   std::chrono::system_clock::time_point now() override;
 };
 

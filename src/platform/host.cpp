@@ -8,6 +8,7 @@
 #else
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -52,6 +53,17 @@ std::string ipv4_address_of(const std::string& host) {
   freeaddrinfo(found);
   if (!written) throw std::runtime_error("Could not write the IPv4 address of " + host);
   return text;
+}
+
+const sockaddr* loopback_any_port() {
+  static const sockaddr_in loopback = [] {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = 0;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+  }();
+  return reinterpret_cast<const sockaddr*>(&loopback);
 }
 
 }  // namespace parvela::platform

@@ -41,18 +41,15 @@ class UiServices {
   // Opens the download progress window ("다운로드 중...", showing "0%"), drawn at once.
   virtual std::unique_ptr<ProgressWindow> show_download_progress() = 0;
 
-  // Opens an address in the default browser, without a shell; failures are ignored.
+  // Opens an address in the default browser, without a shell, and does not
+  // wait for it; failures are ignored.
   virtual void open_address(const std::string& address) = 0;
-  // Opens a local file with its default application, without a shell; failures are ignored.
-  virtual void open_file(const std::filesystem::path& file) = 0;
   // Starts a program by its path with no arguments, without a shell, and does
   // not wait for it. Throws std::runtime_error with the reason when it cannot start.
   virtual void start_program(const std::filesystem::path& program) = 0;
   // Ends the program at once with the given exit status; never returns.
   [[noreturn]] virtual void end_program(int status) = 0;
 
-  // Blocks the calling (UI) thread.
-  virtual void wait(std::chrono::milliseconds duration) = 0;
   // The current local time.
   virtual std::chrono::system_clock::time_point now() = 0;
 };

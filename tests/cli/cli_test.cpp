@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "sample_data.h"
 #include "storage/s3_client.h"
@@ -15,6 +16,8 @@
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 #include "table/csv_reader.h"
+#include "table/text_form.h"
+#include "table/xlsx_reader.h"
 
 namespace parvela {
 namespace {
@@ -165,6 +168,71 @@ TEST_F(CliTest, DaysDailyAndCombos) {
   EXPECT_EQ(nothing.status, 0) << nothing.err;
   EXPECT_NE(nothing.err.find("조건에 맞는 조합을 찾지 못했습니다."), std::string::npos);
 }
+
+struct WorkbookCase {
+  const char* what;
+  std::vector<std::string> arguments;  // {out} and {rows} stand for files in the scratch folder
+  // Where the rows of the workbook are printed: "out" for standard output,
+  // "rows" for the --map-rows file, "snapshot" for the saved snapshot file.
+  std::string printed;
+};
+
+class CliWorkbooks : public CliTest, public ::testing::WithParamInterface<WorkbookCase> {};
+
+// --xlsx writes the workbook of the rows the subcommand prints (combos: of
+// its map rows; save: of the snapshot it saved), row for row.
+TEST_P(CliWorkbooks, HoldTheRowsTheSubcommandPrints) {
+  const fs::path workbook = scratch() / (std::string(GetParam().what) + ".xlsx");
+  const fs::path map_rows = scratch() / (std::string(GetParam().what) + "-rows.tsv");
+  const fs::path update = scratch() / (std::string(GetParam().what) + "-update");
+  fs::copy(bucket() / "update" / platform::utf8_path("데모부동산"), update, fs::copy_options::recursive);
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string& argument : arguments) {
+    if (argument == "{out}") argument = platform::path_utf8(workbook);
+    if (argument == "{rows}") argument = platform::path_utf8(map_rows);
+    if (argument == "{update}") argument = platform::path_utf8(update);
+  }
+  const Outcome run = cli(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string printed = run.out;
+  if (GetParam().printed == "rows") printed = testing::read_file(map_rows);
+  if (GetParam().printed == "snapshot") {
+    printed = testing::read_file(update / platform::utf8_path(run.out.substr(0, run.out.size() - 1) + ".txt"));
+  }
+  const table::Table expected = table::read_csv(printed, '\t');
+  const table::Table written = table::read_xlsx(testing::read_existing_file(workbook));
+  ASSERT_GT(expected.row_count(), 0u);
+  ASSERT_EQ(written.row_count(), expected.row_count());
+  ASSERT_EQ(written.column_count(), expected.column_count());
+  for (size_t c = 0; c < expected.column_count(); ++c) {
+    EXPECT_EQ(written.columns()[c].name.display(), expected.columns()[c].name.display());
+  }
+  const table::Column& lots = written.column(listings::col::lot_number);
+  for (size_t r = 0; r < expected.row_count(); ++r) {
+    EXPECT_EQ(table::cell_text(lots.cell(r)), table::cell_text(expected.column(listings::col::lot_number).cell(r)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommands, CliWorkbooks,
+    ::testing::Values(WorkbookCase{"search",
+                                   {"search", "--m2-min", "1", "--m2-max", "500", "--fee-max", "9000", "--street",
+                                    "both", "--xlsx", "{out}"},
+                                   "out"},
+                      WorkbookCase{"daily", {"daily", "2025.12.01 신규매물", "--xlsx", "{out}"}, "out"},
+                      WorkbookCase{"new_since",
+                                   {"new-since", "--update-dir", "{update}", "--entry",
+                                    "12.01[강남역]100~300만원30~50평-99~99층3`200briefing.txt", "--xlsx", "{out}"},
+                                   "out"},
+                      WorkbookCase{"combos",
+                                   {"combos", "--target", "60", "--margin", "40", "--price", "99999", "--map-rows",
+                                    "{rows}", "--xlsx", "{out}"},
+                                   "rows"},
+                      WorkbookCase{"save",
+                                   {"save", "--fee-min", "100", "--fee-max", "2000", "--update-dir", "{update}",
+                                    "--xlsx", "{out}"},
+                                   "snapshot"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A file that could not be read makes the data incomplete: each subcommand
 // that reads it still prints its rows, then exits with status 3.

@@ -25,6 +25,7 @@
 #include "listings/conditions/condition_name.h"
 #include "main_window_fixture.h"
 #include "platform/platform.h"
+#include "support/listing_tables_fixture.h"
 #include "support/memory_store.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -40,9 +41,9 @@ class CursorWatchingUi : public testing::ScriptedUi {
  public:
   std::vector<std::optional<Qt::CursorShape>> cursor_at_page, cursor_at_dialog;
 
-  void open_file(const fs::path& file) override {
+  void open_address(const std::string& address) override {
     cursor_at_page.push_back(cursor());
-    ScriptedUi::open_file(file);
+    ScriptedUi::open_address(address);
   }
   std::optional<std::string> ask_description(const std::string& title) override {
     cursor_at_dialog.push_back(cursor());
@@ -56,10 +57,14 @@ class CursorWatchingUi : public testing::ScriptedUi {
   }
 };
 
-// One main window on the sample tables, saving into a store in memory.
+// One main window on the sample tables (or on the given ones), saving into a
+// store in memory.
 struct WindowRun {
-  WindowRun() {
-    main = std::make_unique<MainWindow>(ui, console, testing::sample_context(store, temp.path()));
+  WindowRun() : WindowRun(testing::sample_tables()) {}
+  explicit WindowRun(listings::ListingTables tables) {
+    MainContext context = testing::sample_context(store, temp.path());
+    context.tables = std::move(tables);
+    main = std::make_unique<MainWindow>(ui, console, std::move(context));
     new QVBoxLayout(window);
     main->build(window);
     window->show();
@@ -183,13 +188,6 @@ TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
          r.main->load();
        },
        "저장된 조건 이름을 읽을 수 없습니다 (\"12.21[메모]briefing.txt\")", "no \"~\" in the condition name"},
-      {"a page that cannot be written",
-       [](WindowRun& r) {
-         fs::create_directories(r.temp.path() / platform::utf8_path("검색결과.html") / "inside");
-         r.ui.descriptions = {std::nullopt};
-         r.main->mapping();
-       },
-       "지도 페이지를 만들지 못했습니다", "cannot write the map page"},
   };
   for (const FailureCase& c : cases) {
     WindowRun run;
@@ -199,6 +197,29 @@ TEST(ActionFailuresTest, EachFailureIsToldAtTheFootOfTheWindowAndOnTheConsole) {
     EXPECT_NE(run.console.str().find(c.console), std::string::npos) << c.what << ": " << run.console.str();
     EXPECT_FALSE(run.console.str().empty()) << c.what;
   }
+}
+
+// Lot numbers read as numbers (as the load once gave them) let the search
+// through but not the page, which joins each 소재지 and 지번 into a text.
+TEST(ActionFailuresTest, APageThatCannotBeBuiltIsTheFailureOfThePage) {
+  listings::testing::PreparedListing listing;
+  listing.lot = 12;
+  listing.link = "https://land.example/12";
+  listings::ListingTables tables = listings::fixtures::tables_of({});
+  tables.data_base = listings::testing::prepared_table({listing});
+  tables.CEL = tables.CEL.take_rows({});
+  tables.park_database = tables.park_database.take_rows({});
+  WindowRun run(std::move(tables));
+  for (auto [entry, text] : {std::pair{run.tab().e_m2_min, "50"},
+                             {run.tab().e_m2_max, "60"},
+                             {run.tab().e_fee_min, "100"},
+                             {run.tab().e_fee_max, "1000"}})
+    entry->insert(QString::fromUtf8(text));
+  run.ui.descriptions = {std::nullopt};
+  run.main->mapping();
+  EXPECT_EQ(run.failure_line(), "지도 페이지를 만들지 못했습니다");
+  EXPECT_NE(run.console.str().find("cannot join a number as text"), std::string::npos) << run.console.str();
+  EXPECT_TRUE(run.ui.opened_addresses.empty());
 }
 
 TEST(ActionFailuresTest, TheFailureLineStaysUntilTheNextActionAndTheLoadNoticeForGood) {
@@ -283,8 +304,8 @@ TEST(ActionFailuresTest, EnterInAFieldOfTheSearchTabSearches) {
     QTest::keyClick(entry, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(run.ui.events.front(), "dialog 상세설명 검색창") << field;
-    ASSERT_EQ(run.ui.opened_files.size(), 1u) << field;
-    EXPECT_EQ(run.ui.opened_files[0].filename(), platform::utf8_path("검색결과.html"));
+    ASSERT_EQ(run.ui.opened_addresses.size(), 1u) << field;
+    EXPECT_NE(run.ui.opened_addresses[0].find("html"), std::string::npos) << run.ui.opened_addresses[0];
   }
 }
 

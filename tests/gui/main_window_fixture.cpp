@@ -45,9 +45,9 @@ MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
   context.tables = sample_tables();
   context.s3 = &store;
   context.company = "데모부동산";
+  context.home_folder = home;
   context.maps = {{"https://portal.test", "https://map.test", "https://register.test"},
                   "https://tiles.test/{z}/{x}/{y}.png",
-                  home,
                   "12.21"};
   return context;
 }

@@ -1,24 +1,30 @@
 #include "gui/main_window.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/conditions_tab.h"
 #include "gui/daily_tab.h"
 #include "gui/floors_tab.h"
 #include "gui/search_tab.h"
+#include "http/percent_encoding.h"
 #include "main_window_fixture.h"
 #include "platform/platform.h"
 #include "storage/folder_store.h"
+#include "support/loopback_http.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 
@@ -48,6 +54,11 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { delete window; }
 
   SearchTab& tab() { return main.search_tab(); }
+  void fill_search_form() {
+    tab().e_m2_min->insert(QStringLiteral("10"));
+    tab().e_m2_max->insert(QStringLiteral("200"));
+    tab().e_fee_max->insert(QStringLiteral("5000"));
+  }
   void type(QLineEdit* entry, const char* text) {
     entry->setFocus();
     QTest::keyClicks(entry, QString::fromUtf8(text));
@@ -130,23 +141,103 @@ TEST_F(MainWindowTest, PlaceholderAndReset) {
   EXPECT_EQ(tab().e_name->text().toStdString(), listings::kNamePlaceholder);
 }
 
-TEST_F(MainWindowTest, SearchShowsTheSearchMapForItsWait) {
+// The search map is served by the window's page server from memory: the
+// browser gets its address on loopback, and no page file is written.
+TEST_F(MainWindowTest, SearchOpensTheServedSearchMap) {
   ui.descriptions = {std::nullopt};  // Cancel in the description dialog
-  tab().e_m2_min->insert(QStringLiteral("10"));
-  tab().e_m2_max->insert(QStringLiteral("200"));
-  tab().e_fee_max->insert(QStringLiteral("5000"));
+  fill_search_form();
   main.mapping();
-  ASSERT_EQ(ui.opened_files.size(), 1u);
-  EXPECT_EQ(ui.opened_files[0], temp.path() / platform::utf8_path("검색결과.html"));
-  EXPECT_EQ(ui.waited, std::chrono::milliseconds(6000));
-  EXPECT_FALSE(fs::exists(ui.opened_files[0]));
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  const std::string& address = ui.opened_addresses[0];
+  EXPECT_TRUE(address.starts_with("http://127.0.0.1:")) << address;
+  EXPECT_TRUE(address.ends_with("/" + http::percent_encode("검색결과.html"))) << address;
+  const testing::HttpReply page = testing::http_get(address);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("const page = "), std::string::npos);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temp.path())) {
+    EXPECT_NE(entry.path().extension(), ".html") << entry.path();
+  }
   EXPECT_NE(console.str().find("검색어가 없습니다."), std::string::npos);
+}
+
+// A browser as the desktop starts one: it reads the page later, on a thread
+// of its own, once the window's thread has gone back to its events.
+class BrowserUi : public ScriptedUi {
+ public:
+  explicit BrowserUi(QEventLoop& loop) : loop_(loop) {}
+  bool window_went_on = false;  // an event ran after the page was opened, before it was read
+  testing::HttpReply page;
+
+  void open_address(const std::string& address) override {
+    ScriptedUi::open_address(address);
+    QTimer::singleShot(0, &loop_, [this, address] {
+      window_went_on = true;
+      reader_ = std::thread([this, address] {
+        testing::HttpReply read = testing::http_get(address);
+        QMetaObject::invokeMethod(&loop_, [this, read = std::move(read)] {
+          page = read;
+          loop_.quit();
+        });
+      });
+    });
+  }
+  ~BrowserUi() override {
+    if (reader_.joinable()) reader_.join();
+  }
+
+ private:
+  QEventLoop& loop_;
+  std::thread reader_;
+};
+
+// The handler returns as soon as the page is published: the window handles
+// its events while the browser reads the page, which is still there.
+TEST(MainWindowEvents, TheWindowHandlesEventsWhileTheBrowserReadsThePage) {
+  QEventLoop loop;
+  BrowserUi ui(loop);
+  ui.descriptions = {std::nullopt};
+  std::ostringstream console;
+  testing::TempFolder temp;
+  storage::FolderStore store{temp.path() / "bucket"};
+  QWidget window;
+  new QVBoxLayout(&window);
+  MainWindow main{ui, console, sample_context(store, temp.path())};
+  main.build(&window);
+  main.search_tab().e_fee_max->insert(QStringLiteral("5000"));
+
+  QTimer::singleShot(0, &loop, [&] { main.mapping(); });
+  QTimer::singleShot(60000, &loop, [&] { loop.quit(); });  // fails below instead of hanging
+  loop.exec();
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  EXPECT_TRUE(ui.window_went_on);
+  EXPECT_EQ(ui.page.status, 200);
+  EXPECT_NE(ui.page.body.find("const page = "), std::string::npos);
+}
+
+// The page server lives as long as the window: it answers while the window
+// stands, and nothing answers on its port once the window object is gone.
+TEST(MainWindowEvents, ThePageServerStopsWithTheWindow) {
+  ScriptedUi ui;
+  ui.descriptions = {std::nullopt};
+  std::ostringstream console;
+  testing::TempFolder temp;
+  storage::FolderStore store{temp.path() / "bucket"};
+  auto window = std::make_unique<QWidget>();
+  new QVBoxLayout(window.get());
+  auto main = std::make_unique<MainWindow>(ui, console, sample_context(store, temp.path()));
+  main->build(window.get());
+  main->search_tab().e_fee_max->insert(QStringLiteral("5000"));
+  main->mapping();
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  EXPECT_EQ(testing::http_get(ui.opened_addresses[0]).status, 200);
+  main.reset();
+  EXPECT_FALSE(testing::http_get(ui.opened_addresses[0]).answered);
 }
 
 TEST_F(MainWindowTest, AFormThatIsNotWholeNumbersAsksNothingAndShowsNoMap) {
   tab().e_fee_min->insert(QStringLiteral("12.5"));
   main.mapping();
-  EXPECT_TRUE(ui.opened_files.empty());
+  EXPECT_TRUE(ui.opened_addresses.empty());
   EXPECT_FALSE(console.str().empty());
 }
 
@@ -164,8 +255,8 @@ TEST_F(MainWindowTest, SavedConditionIsListedRerunAndDeleted) {
 
   main.conditions_tab().SSL_Box->item(0)->setSelected(true);
   main.load();
-  ASSERT_EQ(ui.opened_files.size(), 1u);
-  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("검색결과.html"));
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  EXPECT_TRUE(ui.opened_addresses[0].ends_with("/" + http::percent_encode("검색결과.html")));
 
   main.update();  // nothing came in since the snapshot
   ASSERT_FALSE(ui.boxes.empty());
@@ -192,7 +283,7 @@ TEST_F(MainWindowTest, NewListingCheckTellsNothingNewApartFromAFailure) {
   EXPECT_EQ(ui.boxes[1].type, "error");
   EXPECT_EQ(ui.boxes[1].title, "오류");
   EXPECT_TRUE(ui.boxes[1].text.starts_with("신규매물 확인 중 오류가 발생했습니다: ")) << ui.boxes[1].text;
-  EXPECT_TRUE(ui.opened_files.empty());
+  EXPECT_TRUE(ui.opened_addresses.empty());
 }
 
 TEST_F(MainWindowTest, CloseRequestAsksAndSynchronisesOnlyAfterOk) {
@@ -242,12 +333,12 @@ TEST_F(SampleMainWindowTest, DayListShowsTheNewestGangnamDaysAndMapsOne) {
   EXPECT_EQ(days->item(0)->text(), QStringLiteral("2025.12.01 신규매물"));
   EXPECT_GT(days->item(0)->text(), days->item(1)->text());
   main.creat_newmap();  // nothing selected
-  EXPECT_TRUE(ui.opened_files.empty());
+  EXPECT_TRUE(ui.opened_addresses.empty());
   days->item(0)->setSelected(true);
   main.creat_newmap();
-  ASSERT_EQ(ui.opened_files.size(), 1u);
-  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("신규매물.html"));
-  EXPECT_EQ(ui.waited, std::chrono::milliseconds(3500));
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  EXPECT_TRUE(ui.opened_addresses[0].ends_with("/" + http::percent_encode("신규매물.html")));
+  EXPECT_EQ(testing::http_get(ui.opened_addresses[0]).status, 200);
 }
 
 TEST_F(SampleMainWindowTest, FloorSearchTellsItsCountAndMapsTheSets) {
@@ -258,14 +349,14 @@ TEST_F(SampleMainWindowTest, FloorSearchTellsItsCountAndMapsTheSets) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].title, "검색 완료");
   EXPECT_TRUE(ui.boxes[0].text.starts_with("총 ")) << ui.boxes[0].text;
-  ASSERT_EQ(ui.opened_files.size(), 1u);
-  EXPECT_EQ(ui.opened_files[0].filename(), platform::utf8_path("검색결과.html"));
+  ASSERT_EQ(ui.opened_addresses.size(), 1u);
+  EXPECT_TRUE(ui.opened_addresses[0].ends_with("/" + http::percent_encode("검색결과.html")));
 
   main.floors_tab().target_area->clear();
   main.search_floors();
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1].title, "입력 오류");
-  EXPECT_EQ(ui.opened_files.size(), 1u);
+  EXPECT_EQ(ui.opened_addresses.size(), 1u);
 }
 
 }  // namespace

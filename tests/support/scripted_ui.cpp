@@ -83,11 +83,6 @@ void ScriptedUi::open_address(const std::string& address) {
   events.push_back("open " + address);
 }
 
-void ScriptedUi::open_file(const std::filesystem::path& file) {
-  opened_files.push_back(file);
-  events.push_back("open file " + platform::path_utf8(file));
-}
-
 void ScriptedUi::start_program(const std::filesystem::path& program) {
   events.push_back("start " + platform::path_utf8(program));
   if (start_failure) throw std::runtime_error(*start_failure);
@@ -97,11 +92,6 @@ void ScriptedUi::start_program(const std::filesystem::path& program) {
 void ScriptedUi::end_program(int status) {
   events.push_back("end " + std::to_string(status));
   throw ProgramEnded{status};
-}
-
-void ScriptedUi::wait(std::chrono::milliseconds duration) {
-  waited += duration;
-  clock += duration;
 }
 
 std::chrono::system_clock::time_point ScriptedUi::now() { return clock; }

@@ -40,9 +40,7 @@ class ScriptedUi : public UiServices {
   std::vector<int> progress;        // every percentage shown
   bool progress_open = false;
   std::vector<std::string> opened_addresses;
-  std::vector<std::filesystem::path> opened_files;
   std::vector<std::filesystem::path> started_programs;
-  std::chrono::milliseconds waited{0};
   std::chrono::system_clock::time_point clock = std::chrono::system_clock::now();
 
   void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
@@ -51,10 +49,8 @@ class ScriptedUi : public UiServices {
   std::optional<std::string> ask_description(const std::string& title) override;
   std::unique_ptr<ProgressWindow> show_download_progress() override;
   void open_address(const std::string& address) override;
-  void open_file(const std::filesystem::path& file) override;
   void start_program(const std::filesystem::path& program) override;
   [[noreturn]] void end_program(int status) override;
-  void wait(std::chrono::milliseconds duration) override;
   std::chrono::system_clock::time_point now() override;
 
  private:

@@ -1,5 +1,5 @@
 // The one error of the map pages: a value a page cannot be built from, or a
-// page file that cannot be written or deleted. Its text goes to the console.
+// page that cannot be published. Its text goes to the console.
 #pragma once
 
 #include <stdexcept>

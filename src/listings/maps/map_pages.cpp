@@ -1,7 +1,6 @@
 #include "listings/maps/map_pages.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "build_settings.h"
@@ -16,8 +15,6 @@
 
 namespace parvela::listings::maps {
 namespace {
-
-using namespace std::chrono_literals;
 
 using DiagnosticColumns = std::vector<std::string_view>;
 
@@ -107,16 +104,15 @@ table::DateTime local_date_time(std::chrono::system_clock::time_point moment) {
 
 }  // namespace
 
-MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today) {
+MapSettings built_in_map_settings(std::string today) {
   return {{std::string(build_settings::listings_portal), std::string(build_settings::map_service),
            std::string(build_settings::building_register)},
           std::string(build_settings::map_tiles),
-          std::move(home_folder),
           std::move(today)};
 }
 
-MapPages::MapPages(UiServices& ui, MapSettings settings, std::ostream& console)
-    : ui_(ui), settings_(std::move(settings)), console_(console) {}
+MapPages::MapPages(UiServices& ui, PagePublisher& publisher, MapSettings settings, std::ostream& console)
+    : ui_(ui), publisher_(publisher), settings_(std::move(settings)), console_(console) {}
 
 MapPage MapPages::search_map_page(table::Table rows) {
   const table::DateTime now = local_date_time(ui_.now());
@@ -154,30 +150,18 @@ MapPage MapPages::update_map_page(const table::Table& rows) {
   return page_of({}, std::move(drawn), rows, settings_.tiles);
 }
 
-void MapPages::make_map(table::Table rows) { show_map_page(search_map_page(std::move(rows)), "검색결과.html", 6s); }
+void MapPages::make_map(table::Table rows) { show_map_page(search_map_page(std::move(rows)), "검색결과.html"); }
 
 void MapPages::make_new_listings_map(const table::Table& rows) {
-  show_map_page(new_listings_map_page(rows), "신규매물.html", 3500ms);
+  show_map_page(new_listings_map_page(rows), "신규매물.html");
 }
 
 void MapPages::make_update_map(const table::Table& rows, const std::string& et_name) {
-  show_map_page(update_map_page(rows), et_name + settings_.today + "UPDATE.html", 3500ms);
+  show_map_page(update_map_page(rows), et_name + settings_.today + "UPDATE.html");
 }
 
-void MapPages::show_map_page(const MapPage& page, const std::string& file_name, std::chrono::milliseconds wait) {
-  const std::filesystem::path file = settings_.home_folder / platform::utf8_path(file_name);
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << self_contained(page.html);
-    out.close();
-    if (!out) throw MapError("cannot write the map page " + platform::path_utf8(file));
-  }
-  ui_.open_file(file);
-  ui_.wait(wait);
-  std::error_code error;
-  if (!std::filesystem::remove(file, error)) {
-    throw MapError("cannot delete the map page " + platform::path_utf8(file) + ": " + error.message());
-  }
+void MapPages::show_map_page(MapPage page, const std::string& file_name) {
+  ui_.open_address(publisher_.publish(file_name, std::move(page)));
 }
 
 }  // namespace parvela::listings::maps

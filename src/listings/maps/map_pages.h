@@ -1,13 +1,12 @@
 // The three map builders: the search map, the new-listings map and the
-// condition-update map. Each draws one badge marker per input row, writes the
-// page into the home folder, opens it with the default browser, waits and
-// deletes the file. A row that cannot be drawn is skipped with its console
-// lines; any other failure (MapError, TableError, a file that cannot be
-// written or deleted) ends the builder and goes to the caller.
+// condition-update map. Each draws one badge marker per input row, publishes
+// the page under its file name and opens its address with the default
+// browser; nothing waits, and the page stays available as long as its
+// publisher keeps it. A row that cannot be drawn is skipped with its console
+// lines; any other failure (MapError, TableError, a page that cannot be
+// published) ends the builder and goes to the caller.
 #pragma once
 
-#include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,12 +20,11 @@ namespace parvela::listings::maps {
 struct MapSettings {
   MapLinks links;
   std::string tiles;  // tile address template of the base map
-  std::filesystem::path home_folder;
   std::string today;  // "%m.%d" of the day the main window was built
 };
 
-// The links and tiles of the build settings, with the home folder and today.
-MapSettings built_in_map_settings(std::filesystem::path home_folder, std::string today);
+// The links and tiles of the build settings, with today.
+MapSettings built_in_map_settings(std::string today);
 
 // A built page and what it was built from.
 struct MapPage {
@@ -37,30 +35,41 @@ struct MapPage {
   std::vector<size_t> listed_rows;
 };
 
+// Where a finished page goes: the page server of the window, files of the
+// command line, a record in tests.
+class PagePublisher {
+ public:
+  virtual ~PagePublisher() = default;
+  // Makes `page` available under `file_name`, replacing a page of that
+  // name, and gives the address to open. Throws when it cannot (a file
+  // that cannot be written); the builder leaves the failure to its caller.
+  virtual std::string publish(const std::string& file_name, MapPage page) = 0;
+};
+
 class MapPages {
  public:
-  MapPages(UiServices& ui, MapSettings settings, std::ostream& console);
+  MapPages(UiServices& ui, PagePublisher& publisher, MapSettings settings, std::ostream& console);
 
-  // The search map ("검색결과.html", 6 s). The rows are prepared in place of
-  // the copy taken here.
+  // The search map ("검색결과.html"). The rows are prepared in place of the
+  // copy taken here.
   void make_map(table::Table rows);
-  // One day's new listings ("신규매물.html", 3.5 s).
+  // One day's new listings ("신규매물.html").
   void make_new_listings_map(const table::Table& rows);
   // Listings new since a saved condition's snapshot (et_name + today +
-  // "UPDATE.html", 3.5 s); `et_name` is the condition's own name.
+  // "UPDATE.html"); `et_name` is the condition's own name.
   void make_update_map(const table::Table& rows, const std::string& et_name);
 
-  // The page alone, as the builders show it (the command line's --html).
+  // The page alone, as the builders publish it.
   MapPage search_map_page(table::Table rows);
   MapPage new_listings_map_page(const table::Table& rows);
   MapPage update_map_page(const table::Table& rows);
 
-  // Writes the page, self-contained, into the home folder under `file_name`
-  // (replacing any such file), opens it, blocks for `wait` and deletes it.
-  void show_map_page(const MapPage& page, const std::string& file_name, std::chrono::milliseconds wait);
+  // Publishes the page under `file_name` and opens its address; returns at once.
+  void show_map_page(MapPage page, const std::string& file_name);
 
  private:
   UiServices& ui_;
+  PagePublisher& publisher_;
   MapSettings settings_;
   std::ostream& console_;
 };

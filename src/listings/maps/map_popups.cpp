@@ -22,22 +22,12 @@ std::string link(const std::string& address, std::string_view anchor_html) {
   return "<a href='" + html_escape(address) + "' target='_blank'>" + std::string(anchor_html) + "</a>";
 }
 
-std::string listing_address(const ListingRow& row, const MapLinks& links) {
-  const std::string link_text = row.text(col::listing_link);
-  const std::string article = link_text.substr(table::prefix_bytes(link_text, 1));
-  return links.listings_portal +
-         "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" + http::percent_encode(article);
-}
-
 std::string map_search_link(const ListingRow& row, const MapLinks& links) {
-  const std::string place = row.text(col::location) + " " + row.text(col::lot_number);
-  return link(links.map_service + "/v5/search/" + http::percent_encode(place), "네이버지도");
+  return link(map_search_address(row, links), "네이버지도");
 }
 
 std::string register_link(const ListingRow& row, const MapLinks& links) {
-  return link(links.building_register + "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" +
-                  http::percent_encode(row.text(col::building_code)) + "&searchPnu=1168010600008890033&searchType=B",
-              "건축물대장");
+  return link(register_address(row, links), "건축물대장");
 }
 
 std::string address_and_floor(const ListingRow& row) {
@@ -67,6 +57,24 @@ std::string completion_year(const ListingRow& row) {
 }
 
 }  // namespace
+
+std::string listing_address(const ListingRow& row, const MapLinks& links) {
+  const std::string link_text = row.text(col::listing_link);
+  const std::string article = link_text.substr(table::prefix_bytes(link_text, 1));
+  return links.listings_portal +
+         "/offices?ms=100,100,19&a=SG:SMS:GM&b=B2&e=RETAIL&articleNo=" + http::percent_encode(article);
+}
+
+std::string map_search_address(const ListingRow& row, const MapLinks& links) {
+  const std::string place = row.text(col::location) + " " + row.text(col::lot_number);
+  return links.map_service + "/v5/search/" + http::percent_encode(place);
+}
+
+std::string register_address(const ListingRow& row, const MapLinks& links) {
+  return links.building_register +
+         "/lim/bldSumInfo/BldSumInfoView.do?bldrgstPk=" + http::percent_encode(row.text(col::building_code)) +
+         "&searchPnu=1168010600008890033&searchType=B";
+}
 
 std::string search_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text) {
   return std::string(opening) + listing_heading(row, links) + "전용 " + whole(row, col::exclusive_area) + "평<br/>" +

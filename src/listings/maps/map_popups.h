@@ -26,4 +26,11 @@ std::string search_tooltip(const ListingRow& row);
 std::string listing_popup(const ListingRow& row, const MapLinks& links, const std::string& noc_text);
 std::string listing_tooltip(const ListingRow& row);
 
+// The addresses the popups link to, each value percent-encoded: the listing
+// (매물링크), the map search of 소재지 and 지번, the building register
+// (건물관리코드).
+std::string listing_address(const ListingRow& row, const MapLinks& links);
+std::string map_search_address(const ListingRow& row, const MapLinks& links);
+std::string register_address(const ListingRow& row, const MapLinks& links);
+
 }  // namespace parvela::listings::maps

@@ -131,7 +131,8 @@ TEST_F(NewListingCheckTest, TheMapBuilderDrawsEveryRowItIsHanded) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui, maps::testing::test_settings(home), map_console);
+  maps::testing::RecordingPublisher publisher;
+  maps::MapPages pages(ui, publisher, maps::testing::test_settings(), map_console);
   const std::string page = pages.update_map_page(map_rows.at(0)).html;
   EXPECT_EQ(map_console.str(), "");  // no row skipped by the builder's guard
   for (const char* shown_text : {"articleNo=7701", "articleNo=3101", "1168010100", "000000000000", "대치동 3-1 -1"})

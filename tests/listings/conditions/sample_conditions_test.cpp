@@ -36,7 +36,8 @@ TEST(SampleConditionsTest, EachConditionShowsItsNewListingsOnce) {
 
   parvela::testing::ScriptedUi ui;
   std::ostringstream map_console;
-  maps::MapPages pages(ui, maps::testing::test_settings(home.path()), map_console);
+  maps::testing::RecordingPublisher publisher;
+  maps::MapPages pages(ui, publisher, maps::testing::test_settings(), map_console);
   const std::vector<std::string> entries = saved_condition_entries(folders.update_folder);
   ASSERT_GE(entries.size(), 3u);
   for (const std::string& entry : entries) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "http/percent_encoding.h"
 #include "listing_records.h"
 #include "listings/maps/map_assets.h"
 #include "listings/maps/map_error.h"
@@ -18,9 +19,8 @@ namespace parvela::listings::maps {
 namespace {
 
 using namespace testing;
-using namespace std::chrono_literals;
 
-const MapLinks links = test_settings({}).links;
+const MapLinks links = test_settings().links;
 
 constexpr std::string_view opening = "<div style=\"white-space: nowrap;\">";
 const std::string listing_href =
@@ -111,38 +111,39 @@ TEST(SearchRows, ListingsAtOneAddressSpreadAroundTheFirst) {
 
 class MapPagesTest : public ::testing::Test {
  protected:
-  TempFolder home;
-  PageUi ui;
+  parvela::testing::ScriptedUi ui;
+  RecordingPublisher publisher;
   std::ostringstream console;
-  MapPages pages{ui, test_settings(home.path()), console};
+  MapPages pages{ui, publisher, test_settings(), console};
 
   nlohmann::json only_page() {
-    EXPECT_EQ(ui.opened_pages.size(), 1u);
-    return ui.opened_pages.empty() ? nlohmann::json() : page_data(ui.opened_pages.front());
+    EXPECT_EQ(publisher.published.size(), 1u);
+    return publisher.published.empty() ? nlohmann::json() : page_data(publisher.published.front().page.html);
   }
 };
 
-TEST_F(MapPagesTest, EachBuilderWritesOpensWaitsAndDeletesEvenWithoutRows) {
+// A builder hands its page to the publisher and opens the address it gets
+// back, and only that: it neither writes a file nor waits.
+TEST_F(MapPagesTest, EachBuilderPublishesUnderItsNameAndOpensTheAddressEvenWithoutRows) {
   struct Case {
     std::function<void()> build;
     std::string file_name;
-    std::chrono::milliseconds wait;
   };
   const table::Table none = rows({listing()}).take_rows({});
   const std::vector<Case> cases = {
-      {[&] { pages.make_map(none); }, "검색결과.html", 6000ms},
-      {[&] { pages.make_map(table::Table()); }, "검색결과.html", 6000ms},
-      {[&] { pages.make_new_listings_map(none); }, "신규매물.html", 3500ms},
-      {[&] { pages.make_update_map(none, "강남 사무실"); }, "강남 사무실12.21UPDATE.html", 3500ms}};
+      {[&] { pages.make_map(none); }, "검색결과.html"},
+      {[&] { pages.make_map(table::Table()); }, "검색결과.html"},
+      {[&] { pages.make_new_listings_map(none); }, "신규매물.html"},
+      {[&] { pages.make_update_map(none, "강남 사무실"); }, "강남 사무실12.21UPDATE.html"}};
   for (const Case& c : cases) {
-    ui = PageUi();
+    SCOPED_TRACE(c.file_name);
+    ui = parvela::testing::ScriptedUi();
+    publisher = RecordingPublisher();
     c.build();
-    const std::filesystem::path file = home.path() / platform::utf8_path(c.file_name);
-    EXPECT_EQ(ui.opened_files, std::vector<std::filesystem::path>{file});
-    EXPECT_EQ(ui.waited, c.wait);
-    EXPECT_EQ(ui.events, std::vector<std::string>{"open file " + platform::path_utf8(file)});
-    EXPECT_FALSE(std::filesystem::exists(file)) << c.file_name;
-    EXPECT_EQ(only_page()["markers"].size(), 0u) << c.file_name;
+    ASSERT_EQ(publisher.published.size(), 1u);
+    EXPECT_EQ(publisher.published[0].file_name, c.file_name);
+    EXPECT_EQ(ui.events, std::vector<std::string>{"open http://pages.test/" + http::percent_encode(c.file_name)});
+    EXPECT_EQ(only_page()["markers"].size(), 0u);
   }
   EXPECT_EQ(console.str(), "");
 }
@@ -258,7 +259,7 @@ TEST_F(MapPagesTest, APositionThatIsNoNumberSkipsItsRowAlone) {
                                                          [&] { pages.make_update_map(table, "강남 사무실"); }};
     for (size_t b = 0; b < builders.size(); ++b) {
       SCOPED_TRACE(std::string(position) + " in map " + std::to_string(b));
-      ui = PageUi();
+      publisher = RecordingPublisher();
       console.str("");
       builders[b]();
       const nlohmann::json markers = only_page()["markers"];
@@ -310,7 +311,7 @@ TEST_F(MapPagesTest, UpdateMapBadgeFollowsTheNocScaleAlone) {
   EXPECT_EQ(page["markers"][0]["badge"]["text_colour"], "white");
   EXPECT_EQ(page["markers"][1]["badge"]["number"], "nan");
   EXPECT_EQ(page["markers"][1]["badge"]["background"], "#ADD8E6");
-  EXPECT_EQ(ui.opened_files.front().filename(), platform::utf8_path("역삼12.21UPDATE.html"));
+  EXPECT_EQ(publisher.published.front().file_name, "역삼12.21UPDATE.html");
 }
 
 TEST_F(MapPagesTest, ANumberTextThatReadsAsNoNumberEndsTheBuildBeforeAnyPage) {
@@ -320,14 +321,17 @@ TEST_F(MapPagesTest, ANumberTextThatReadsAsNoNumberEndsTheBuildBeforeAnyPage) {
     EXPECT_THROW(pages.make_new_listings_map(bad), MapError) << column;
     EXPECT_THROW(pages.make_update_map(bad, "x"), MapError) << column;
   }
-  EXPECT_TRUE(ui.opened_files.empty());
-  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  EXPECT_TRUE(publisher.published.empty());
+  EXPECT_TRUE(ui.opened_addresses.empty());
 }
 
-TEST_F(MapPagesTest, APageThatCannotBeWrittenIsNeverOpened) {
-  MapPages nowhere(ui, test_settings(home.path() / "missing-folder"), console);
+TEST_F(MapPagesTest, APageThatCannotBePublishedIsNeverOpened) {
+  struct Refusing : PagePublisher {
+    std::string publish(const std::string&, MapPage) override { throw MapError("no room for the page"); }
+  } refusing;
+  MapPages nowhere(ui, refusing, test_settings(), console);
   EXPECT_THROW(nowhere.make_map(rows({listing()})), MapError);
-  EXPECT_TRUE(ui.opened_files.empty());
+  EXPECT_TRUE(ui.opened_addresses.empty());
 }
 
 }  // namespace

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_files.h"
+#include "http/percent_encoding.h"
 
 namespace parvela::listings::maps::testing {
 
-void PageUi::open_file(const std::filesystem::path& file) {
-  ScriptedUi::open_file(file);
-  opened_pages.push_back(parvela::testing::read_file(file));
+std::string RecordingPublisher::publish(const std::string& file_name, MapPage page) {
+  published.push_back({file_name, std::move(page)});
+  return "http://pages.test/" + http::percent_encode(file_name);
 }
 
-MapSettings test_settings(const std::filesystem::path& home) {
+MapSettings test_settings() {
   return {{"https://portal.example", "https://map.example", "https://register.example"},
           "http://127.0.0.1:9/{z}/{x}/{y}.png",
-          home,
           "12.21"};
 }
 

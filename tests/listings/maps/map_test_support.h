@@ -1,10 +1,8 @@
-// What the map tests look at: a home folder of their own, a scripted UI that
-// also keeps the page each opened file held, and the marker data a page
-// hands to its script.
+// What the map tests look at: a publisher that keeps every page it is given,
+// the settings of the test pages and the marker data a page hands to its
+// script.
 #pragma once
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +16,20 @@ namespace parvela::listings::maps::testing {
 
 using parvela::testing::TempFolder;
 
-// Keeps the content of every file it is asked to open, read at that moment.
-class PageUi : public parvela::testing::ScriptedUi {
+// Keeps every page in the order published; its address is under
+// "http://pages.test/".
+class RecordingPublisher : public PagePublisher {
  public:
-  std::vector<std::string> opened_pages;
-  void open_file(const std::filesystem::path& file) override;
+  struct Published {
+    std::string file_name;
+    MapPage page;
+  };
+  std::vector<Published> published;
+
+  std::string publish(const std::string& file_name, MapPage page) override;
 };
 
-MapSettings test_settings(const std::filesystem::path& home);
+MapSettings test_settings();
 
 // The "page" object of the page's script.
 nlohmann::json page_data(const std::string& page);

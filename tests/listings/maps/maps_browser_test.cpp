@@ -2,6 +2,7 @@
 
 #include "headless_chromium.h"
 #include "listing_records.h"
+#include "listings/maps/map_page.h"
 #include "listings/maps/map_pages.h"
 #include "map_test_support.h"
 
@@ -39,16 +40,16 @@ class MapPagesInChromium : public ::testing::Test {
     if (!chromium_) GTEST_SKIP() << "chromium is not on PATH (Debian package chromium); map pages are not shown";
   }
 
-  // The page a builder wrote, as the browser was asked to open it.
+  // The page a builder published, as one file with its assets inline.
   std::string page_of(const std::function<void(MapPages&)>& build) {
-    TempFolder home;
-    PageUi ui;
+    parvela::testing::ScriptedUi ui;
+    RecordingPublisher publisher;
     std::ostringstream console;
-    MapPages pages(ui, test_settings(home.path()), console);
+    MapPages pages(ui, publisher, test_settings(), console);
     build(pages);
     EXPECT_EQ(console.str(), "");
-    EXPECT_EQ(ui.opened_pages.size(), 1u);
-    return ui.opened_pages.empty() ? std::string() : ui.opened_pages.front();
+    EXPECT_EQ(publisher.published.size(), 1u);
+    return publisher.published.empty() ? std::string() : self_contained(publisher.published.front().page.html);
   }
 
   void expect_shown(const std::string& page, const Expected& expected) {

@@ -1,5 +1,7 @@
 #include "auth/authenticate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "build_settings.h"
 #include "http/charset.h"
 #include "http/http_client.h"
@@ -7,8 +9,18 @@
 namespace parvela {
 namespace {
 
+// A user record is a few hundred bytes; a reply this long is no sign-in reply.
+constexpr std::size_t reply_limit = std::size_t{1} << 20;
+const char* const unreadable_reply = "서버 응답을 처리할 수 없습니다.";
+
 http::HttpOptions options_of(const AuthSettings& settings) {
-  return http::HttpOptions{settings.ca_bundle, settings.connect_timeout, settings.reply_timeout};
+  http::HttpOptions options;
+  options.ca_bundle = settings.ca_bundle;
+  options.connect_timeout = settings.connect_timeout;
+  options.data_timeout = settings.reply_timeout;
+  options.body_limit = reply_limit;
+  options.deadline = settings.deadline;
+  return options;
 }
 
 std::string request_body(const std::string& user_id, const std::string& password, const std::string& version) {
@@ -22,6 +34,8 @@ http::Reply send_sign_in(const std::string& user_id, const std::string& password
   try {
     return http::post_json(settings.endpoint, request_body(user_id, password, settings.app_version),
                            options_of(settings));
+  } catch (const http::BodyTooLarge&) {
+    throw AuthenticationError(unreadable_reply);
   } catch (const http::HttpError& error) {
     switch (error.kind()) {
       case http::HttpErrorKind::timeout:
@@ -34,12 +48,10 @@ http::Reply send_sign_in(const std::string& user_id, const std::string& password
   }
 }
 
-UserRecord parse_user_record(const std::string& text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error&) {
-    throw AuthenticationError("서버 응답을 처리할 수 없습니다.");
-  }
+UserRecord user_record_of(const std::string& text) {
+  std::optional<UserRecord> record = parse_user_record(text);
+  if (!record) throw AuthenticationError(unreadable_reply);
+  return std::move(*record);
 }
 
 [[noreturn]] void reject_version(const AuthSettings& settings, const UpdateFlow& show_version_update_dialog) {
@@ -57,7 +69,7 @@ UserRecord authenticate_user(const std::string& user_id, const std::string& pass
   const http::Reply reply = send_sign_in(user_id, password, settings);
   const std::string text = http::decode_text(reply.body, reply.headers.find("Content-Type").value_or(""));
   switch (reply.status) {
-    case 200: return parse_user_record(text);
+    case 200: return user_record_of(text);
     case 403:
       if (text.find("Unsupported version") != std::string::npos) reject_version(settings, show_version_update_dialog);
       throw AuthenticationError("비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.");

@@ -1,19 +1,16 @@
 // The sign-in client: one HTTPS POST of the user ID, the password and the
-// client's version; the JSON user record of the reply, or AuthenticationError.
+// client's version; the user record of the reply, or AuthenticationError.
+// The reply is bounded: its body to 1 MiB, the whole exchange to a deadline.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "auth/errors.h"
+#include "auth/user_record.h"
 
 namespace parvela {
-
-// The JSON value of a successful sign-in reply, passed on unchanged.
-using UserRecord = nlohmann::json;
 
 struct AuthSettings {
   std::string endpoint;           // the sign-in endpoint address
@@ -22,6 +19,8 @@ struct AuthSettings {
   std::string ca_bundle;          // PEM file of trusted CAs; empty: the platform's store
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
   std::chrono::milliseconds reply_timeout{std::chrono::seconds(30)};  // each wait for reply data
+  // The whole exchange: a service that drips its reply never keeps the window waiting longer.
+  std::chrono::milliseconds deadline{std::chrono::seconds(30)};
 };
 
 // The update flow of an outdated client: given the installer address, true when

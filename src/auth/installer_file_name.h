@@ -9,9 +9,9 @@
 
 namespace parvela {
 
-// A plain file name ending in ".exe" (any case): valid UTF-8, no control
-// character, none of < > : " / \ | ? *, and no reserved device name such as
-// "NUL" or "COM1.exe".
+// A plain file name ending in ".exe" (any case) and valid UTF-8: the rules of
+// platform::plain_file_name_problem (no control character, none of
+// < > : " / \ | ? *, no reserved device name such as "NUL" or "COM0.exe").
 bool is_safe_installer_name(std::string_view name);
 
 // The last path component of the "filename" (or UTF-8 "filename*") parameter

@@ -26,7 +26,12 @@ class FileError : public std::runtime_error {
 };
 
 http::HttpOptions options_of(const VersionUpdateSettings& settings) {
-  return http::HttpOptions{settings.ca_bundle, settings.timeout, settings.timeout};
+  http::HttpOptions options;
+  options.ca_bundle = settings.ca_bundle;
+  options.connect_timeout = settings.timeout;
+  options.data_timeout = settings.timeout;
+  options.low_speed = settings.low_speed;
+  return options;
 }
 
 FileError file_error(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "http/http_client.h"
 #include "ui/ui_services.h"
 
 namespace parvela {
@@ -17,6 +18,9 @@ struct VersionUpdateSettings {
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};  // connecting and each wait for data
   std::filesystem::path home_folder;
   std::filesystem::path working_folder;
+  // A large installer may take long on a slow line, so the download has no
+  // deadline; one that trickles in slower than this ends instead.
+  http::LowSpeedLimit low_speed{1024, std::chrono::seconds(60)};
 };
 
 class VersionUpdate {

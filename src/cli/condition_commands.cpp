@@ -16,6 +16,7 @@
 #include "listings/conditions/new_listing_check.h"
 #include "listings/conditions/saved_conditions.h"
 #include "listings/conditions/snapshot.h"
+#include "platform/plain_file_name.h"
 #include "platform/platform.h"
 
 namespace parvela::cli {
@@ -49,14 +50,14 @@ int run_save(const ConditionOptions& options) {
   const listings::SaveOutcome saved = listings::save_condition(
       tables.data_base, options.ranges, options.name, options.today.empty() ? today_text() : options.today, folders,
       source.is_object_store ? source.store.get() : nullptr, std::cerr);
-  if (!saved.entry) return 1;
+  if (!saved.entry) return kExitFailure;
   const std::string name = saved.entry->substr(0, saved.entry->size() - listings::kBriefingSuffix.size());
   std::cout << name << '\n';
   if (!options.files.xlsx_file.empty()) {
     write_workbook(listings::read_snapshot_file(folders.update_folder / platform::utf8_path(name + ".txt")),
                    options.files.xlsx_file);
   }
-  return 0;
+  return kExitWhole;
 }
 
 int run_new_since(const ConditionOptions& options) {
@@ -73,10 +74,10 @@ int run_new_since(const ConditionOptions& options) {
         },
         std::cerr);
     if (outcome == listings::UpdateOutcome::nothing_new) std::cerr << "새로운 매물이 없습니다." << std::endl;
-    return 0;
+    return kExitWhole;
   } catch (const std::exception& error) {
     std::cerr << "신규매물 확인 중 오류가 발생했습니다: " << error.what() << std::endl;
-    return 1;
+    return kExitFailure;
   }
 }
 
@@ -102,7 +103,11 @@ void add_condition_commands(CLI::App& program, const ActionSlot& run) {
   check->add_option("--update-dir", check_options->update_folder, "the update folder")->option_text("DIR")->required();
   check->add_option("--entry", check_options->entry, "the list entry: {condition name}briefing.txt")
       ->option_text("ENTRY")
-      ->required();
+      ->required()
+      // It names files of the update folder: a path would reach beyond it.
+      ->check(CLI::Validator(
+          [](std::string& entry) { return platform::plain_file_name_problem(entry).value_or(std::string()); },
+          "FILE NAME"));
   add_workbook_option(*check, check_options->files, "the printed rows");
   check->callback([check_options, run] { run([check_options] { return run_new_since(*check_options); }); });
 }

@@ -27,7 +27,7 @@ int run_days(const DailyOptions& options) {
   for (const std::string& entry : listings::day_list_entries(source.store->list_keys(listings::kNewListingsFolder))) {
     std::cout << entry << '\n';
   }
-  return 0;
+  return kExitWhole;
 }
 
 int run_daily(const DailyOptions& options) {
@@ -35,12 +35,12 @@ int run_daily(const DailyOptions& options) {
   const listings::ListingTables tables = source.load_tables(std::cerr);
   const std::optional<table::Table> rows =
       listings::daily_rows(options.entry, source.reader(), tables.data_base, std::cerr);
-  if (!rows) return 0;
+  if (!rows) return kExitWhole;
   print_rows(*rows);
   PageFiles files(options.files);
   ConsoleUi ui;
   if (files.wanted()) map_pages(ui, files).make_new_listings_map(*rows);
-  return 0;
+  return kExitWhole;
 }
 
 struct CombosOptions {
@@ -64,9 +64,9 @@ int run_combos(const CombosOptions& options) {
       },
       std::cerr);
   switch (outcome) {
-    case listings::FloorSearchOutcome::input_error: return 2;
-    case listings::FloorSearchOutcome::failed: return 1;
-    default: return 0;
+    case listings::FloorSearchOutcome::input_error: return kExitUsage;
+    case listings::FloorSearchOutcome::failed: return kExitFailure;
+    default: return kExitWhole;
   }
 }
 

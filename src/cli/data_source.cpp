@@ -20,11 +20,9 @@ namespace {
 // Whether a file of this run could not be read; reads run side by side.
 std::atomic<bool> file_left_unread{false};
 
-std::string text_member(const UserRecord& record, const char* name) {
-  if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
-    throw CommandError(std::string("the user record has no \"") + name + "\"");
-  }
-  return record[name].get<std::string>();
+std::string member(const std::optional<std::string>& value, const char* name) {
+  if (!value) throw CommandError(std::string("the user record has no \"") + name + "\"");
+  return *value;
 }
 
 // Signs in as the program does and takes the store keys from the record.
@@ -62,16 +60,16 @@ DataSource open_data_source(const DataSourceOptions& options) {
     source.store = std::make_unique<storage::FolderStore>(platform::utf8_path(options.data_folder));
     return source;
   }
-  if (options.endpoint.empty()) throw CommandError("give a data source: --data DIR, or --endpoint URL --bucket NAME");
+  if (options.endpoint.empty()) throw UsageError("give a data source: --data DIR, or --endpoint URL --bucket NAME");
   storage::S3Settings settings;
   settings.endpoint = options.endpoint;
   settings.bucket = options.bucket;
   settings.ca_bundle = build_settings::ca_bundle;
   if (!options.sign_in_id.empty()) {
     const UserRecord record = sign_in(options.sign_in_id);
-    settings.access_key = text_member(record, "ACCESS_KEY");
-    settings.secret_key = text_member(record, "SECRET_KEY");
-    source.company = text_member(record, "COMPANY");
+    settings.access_key = member(record.access_key, "ACCESS_KEY");
+    settings.secret_key = member(record.secret_key, "SECRET_KEY");
+    source.company = member(record.company, "COMPANY");
   } else {
     storage::take_environment_keys(settings);
     if (settings.access_key.empty() || settings.secret_key.empty()) {
@@ -103,9 +101,6 @@ void note_unread_files(const listings::ListingTables& tables) {
   if (!tables.unread_keys.empty()) file_left_unread = true;
 }
 
-int exit_status(int status) {
-  constexpr int kIncompleteData = 3;
-  return status == 0 && file_left_unread ? kIncompleteData : status;
-}
+bool a_file_was_left_unread() { return file_left_unread; }
 
 }  // namespace parvela::cli

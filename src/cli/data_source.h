@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "listings/tables/listing_tables.h"
 #include "storage/object_store.h"
 
@@ -17,12 +17,6 @@ class App;
 }
 
 namespace parvela::cli {
-
-// A failure that the command line reports with its text and exit status 1.
-class CommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct DataSourceOptions {
   std::string data_folder;
@@ -47,13 +41,14 @@ struct DataSource {
   listings::ListingTables load_tables(std::ostream& console) const;
 };
 
-// A run that left a file unread tells it by its exit status: 3 in place of
-// 0 once its rows are printed. The readers of DataSource note such files;
-// a load through other readers notes them here.
+// A run that left a file unread tells it by its exit status (exit_status.h).
+// The readers of DataSource note such files; a load through other readers
+// notes them here.
 void note_unread_files(const listings::ListingTables& tables);
-int exit_status(int status);
+bool a_file_was_left_unread();
 
-// Throws CommandError when the options name no source or the keys are missing.
+// Throws UsageError when the options name no source, CommandError when the
+// keys are missing.
 DataSource open_data_source(const DataSourceOptions& options);
 
 }  // namespace parvela::cli

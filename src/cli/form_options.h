@@ -1,6 +1,6 @@
 // The search form as options of a subcommand: the eight range entries as
-// texts (an absent option is an empty entry; a value the form's key check
-// would refuse is a usage error), the street list (--street) and the
+// texts (an absent option is an empty entry; a value the search cannot read
+// as a bound is a usage error), the street list (--street) and the
 // floor-type list (--floor-types).
 #pragma once
 

@@ -123,7 +123,7 @@ int run_load(const LoadOptions& options) {
       }
     }
   }
-  return 0;
+  return kExitWhole;
 }
 
 }  // namespace

@@ -5,10 +5,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include "build_settings.h"
 #include "cli/command_line.h"
-#include "cli/data_source.h"
+#include "cli/exit_status.h"
 #include "platform/memory_arena.h"
 #include "platform/terminal.h"
+
+namespace {
+
+// CLI11 would call a stray first word an unexpected argument; it names a
+// subcommand that does not exist.
+bool names_no_subcommand(const CLI::App& program, const std::string& first) {
+  if (first.starts_with("-")) return false;
+  for (const CLI::App* command : program.get_subcommands({})) {
+    if (command->get_name() == first) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   parvela::platform::share_one_memory_arena();
@@ -16,6 +31,7 @@ int main(int argc, char** argv) {
   CLI::App program("parvela-cli: load the listing tables, search them and write map pages without windows",
                    "parvela-cli");
   program.require_subcommand(1);
+  program.set_version_flag("--version", "parvela-cli " + std::string(parvela::build_settings::app_version));
   parvela::cli::Action action;
   const parvela::cli::ActionSlot run = [&action](parvela::cli::Action chosen) { action = std::move(chosen); };
   parvela::cli::add_load_command(program, run);
@@ -26,16 +42,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments = parvela::platform::utf8_arguments(argc, argv);
   std::reverse(arguments.begin(), arguments.end());
   arguments.pop_back();  // the program's own name
+  if (!arguments.empty() && names_no_subcommand(program, arguments.back())) {
+    return parvela::cli::report_usage_error("unknown subcommand '" + arguments.back() + "'", std::cerr);
+  }
   try {
     program.parse(arguments);
   } catch (const CLI::ParseError& error) {
-    const int status = program.exit(error);
-    return status == 0 ? 0 : 2;
+    return parvela::cli::parse_exit_status(program, error);
   }
-  try {
-    return action ? parvela::cli::exit_status(action()) : 0;
-  } catch (const std::exception& error) {
-    std::cerr << "parvela-cli: " << error.what() << std::endl;
-    return 1;
-  }
+  return action ? parvela::cli::run_to_exit_status(action, std::cerr) : parvela::cli::kExitWhole;
 }

@@ -31,12 +31,12 @@ int run_search(const SearchOptions& options) {
                                   floor_type_selection(options.selections)};
   const std::optional<table::Table> rows = listings::rows_for_search_map(
       tables, form, [&options] { return options.words; }, std::cerr);
-  if (!rows) return 1;
+  if (!rows) return kExitFailure;
   print_rows(*rows);
   PageFiles files(options.files);
   ConsoleUi ui;
   if (files.wanted()) map_pages(ui, files).make_map(*rows);
-  return 0;
+  return kExitWhole;
 }
 
 }  // namespace

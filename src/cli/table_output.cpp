@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/data_source.h"
+#include "cli/exit_status.h"
 #include "platform/platform.h"
 #include "table/tsv_writer.h"
 

@@ -25,7 +25,7 @@ MainContext main_context(LoadedData& loaded_data) {
   context.tables = std::move(data.tables);
   context.s3_manager = data.s3_manager;
   context.s3 = &data.s3_manager->s3();
-  context.company = loaded_data.user_info.value("COMPANY", std::string());
+  context.company = loaded_data.user_info.company.value_or("");
   context.home_folder = data.s3_manager->home_dir();
   context.maps = listings::maps::built_in_map_settings(platform::local_time_text(listings::kTodayFormat));
   return context;
@@ -37,7 +37,9 @@ void launch_main_program(const UserRecord& user_info, UiServices& ui) {
   std::unique_ptr<MainWindow> main_window;
   LoaderSteps steps;
   steps.connect_storage = [](const UserRecord& user) {
-    auto manager = std::make_shared<storage::S3Manager>(user, storage::configured_s3_settings(), std::cout);
+    auto manager = std::make_shared<storage::S3Manager>(
+        storage::StoreUser{user.id, user.company, user.access_key, user.secret_key}, storage::configured_s3_settings(),
+        std::cout);
     manager->sync_files();
     return manager;
   };
@@ -46,11 +48,9 @@ void launch_main_program(const UserRecord& user_info, UiServices& ui) {
                                          storage::packed_bucket_reader(manager->s3()), std::cout);
   };
   // _execute_main_program_with_data
+  // The user record is always there: a sign-in reply that is no record is
+  // refused before the main program starts.
   steps.execute_main_program = [&](LoadedData& loaded_data, QWidget* window) {
-    if (loaded_data.user_info.is_null()) {
-      ui.show_message(MessageKind::error, "오류", "사용자 정보가 없습니다.");
-      return;
-    }
     main_window = std::make_unique<MainWindow>(ui, std::cout, main_context(loaded_data));
     main_window->build(window);
   };

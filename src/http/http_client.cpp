@@ -40,6 +40,20 @@ HttpErrorKind kind_of(CURLcode code) {
   }
 }
 
+// The failures a new attempt may not meet: the connection refused, broken
+// off or closed before the reply was whole, and the time-outs.
+bool is_transient(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_OPERATION_TIMEDOUT: return true;
+    default: return false;
+  }
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A dotted-quad address in 127.0.0.0/8, written in the plain four-part form.
@@ -106,7 +120,7 @@ std::optional<long long> whole_number(std::string_view text) {
 class Transfer {
  public:
   Transfer(const std::string& address, const HttpOptions& options, const char* protocol = "https")
-      : data_timeout_(options.data_timeout) {
+      : data_timeout_(options.data_timeout), body_limit_(options.body_limit) {
     initialise_curl_once();
     easy_ = curl_easy_init();
     multi_ = curl_multi_init();
@@ -128,6 +142,11 @@ class Transfer {
     // Loopback never goes through a proxy, whatever the environment says.
     curl_easy_setopt(easy_, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+    if (options.deadline) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(options.deadline->count()));
+    if (options.low_speed) {
+      curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, options.low_speed->bytes_per_second);
+      curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.low_speed->time.count()));
+    }
     curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &Transfer::on_connected);
     curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(Stream::max_piece));
@@ -326,7 +345,7 @@ class Transfer {
   void wait_for_data() {
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_data_);
     if (connected_ && idle >= data_timeout_) {
-      throw HttpError(HttpErrorKind::timeout, "No data received for " + std::to_string(idle.count()) + " ms");
+      throw HttpError(HttpErrorKind::timeout, "No data received for " + std::to_string(idle.count()) + " ms", true);
     }
     const auto wait =
         connected_ ? std::min(data_timeout_ - idle, std::chrono::milliseconds(1000)) : std::chrono::milliseconds(1000);
@@ -342,11 +361,14 @@ class Transfer {
       const CURLcode result = message->data.result;
       if (read_failed_) throw HttpError(HttpErrorKind::other, "Could not read the request body from its file");
       if (write_failed_) throw HttpError(HttpErrorKind::other, "Could not write " + platform::path_utf8(reply_path_));
-      throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result));
+      if (too_large_) throw BodyTooLarge(*body_limit_);
+      throw HttpError(kind_of(result), error_text_[0] != '\0' ? error_text_ : curl_easy_strerror(result),
+                      is_transient(result));
     }
     if (framed_by_length() && received_ < *content_length_) {
-      throw HttpError(HttpErrorKind::other, "transfer closed with " + std::to_string(*content_length_ - received_) +
-                                                " bytes remaining to read");
+      throw HttpError(
+          HttpErrorKind::other,
+          "transfer closed with " + std::to_string(*content_length_ - received_) + " bytes remaining to read", true);
     }
   }
 
@@ -375,10 +397,13 @@ class Transfer {
   std::size_t take_piece(const char* data, std::size_t length) {
     last_data_ = Clock::now();
     std::string_view bytes(data, length);
-    if (framed_by_length()) {
-      bytes = bytes.substr(0, static_cast<std::size_t>(*content_length_ - received_));
-      if (received_ + static_cast<long long>(bytes.size()) == *content_length_) done_ = true;
+    if (framed_by_length()) bytes = bytes.substr(0, static_cast<std::size_t>(*content_length_ - received_));
+    // Returning less than was handed over ends the transfer; finish() then reports why.
+    if (body_limit_ && static_cast<std::size_t>(received_) + bytes.size() > *body_limit_) {
+      too_large_ = true;
+      return 0;
     }
+    if (framed_by_length() && received_ + static_cast<long long>(bytes.size()) == *content_length_) done_ = true;
     received_ += static_cast<long long>(bytes.size());
     if (!writes_to_file()) {
       body_.append(bytes);
@@ -422,6 +447,8 @@ class Transfer {
   bool done_ = false;
   bool connected_ = false;
   std::chrono::milliseconds data_timeout_;
+  std::optional<std::size_t> body_limit_;
+  bool too_large_ = false;
   Clock::time_point last_data_ = Clock::now();
   char error_text_[CURL_ERROR_SIZE];
   Headers headers_;

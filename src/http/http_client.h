@@ -2,7 +2,8 @@
 // of pieces, and a request of any method with its body in memory or in a
 // file. https is spoken, with the server's certificate always verified;
 // plain http only to a loopback host. Every failure of the transfer is an
-// HttpError; an HTTP error status is not a failure here.
+// HttpError (a body past the options' bound is BodyTooLarge); an HTTP error
+// status is not a failure here.
 #pragma once
 
 #include <chrono>
@@ -22,11 +23,23 @@ namespace parvela::http {
 
 class Transfer;
 
+// A transfer that moves fewer than `bytes_per_second` for `time` on end fails
+// with a time-out.
+struct LowSpeedLimit {
+  long bytes_per_second = 0;
+  std::chrono::seconds time{0};
+};
+
 struct HttpOptions {
   std::string ca_bundle;  // PEM file of trusted CAs; empty: the platform's store
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
   // How long the transfer may wait for the next data once connected.
   std::chrono::milliseconds data_timeout{std::chrono::seconds(30)};
+  // The longest reply body taken; a longer one is BodyTooLarge. None: no bound.
+  std::optional<std::size_t> body_limit;
+  // The whole exchange, connecting included, fails with a time-out after this long.
+  std::optional<std::chrono::milliseconds> deadline;
+  std::optional<LowSpeedLimit> low_speed;
 };
 
 struct Reply {

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "build_settings.h"
+#include "http/retry_after.h"
 #include "platform/platform.h"
-#include "storage/s3_replies.h"
 #include "storage/staged_file.h"
 
 namespace parvela::storage {
@@ -95,17 +95,31 @@ http::Request S3Client::request(http::Method method, const std::string& key, con
   return request;
 }
 
-http::Reply S3Client::exchange(http::Request request) const {
+// Each attempt is a new transfer, which opens a file body again at its start
+// and writes a reply file from its beginning.
+http::Reply S3Client::exchange(http::Request request, const ReplyRules& rules) const {
   request.headers.push_back("x-amz-content-sha256: " + payload_hash(request.body));
-  http::Reply reply;
-  try {
-    reply =
-        http::send(request, http::HttpOptions{settings_.ca_bundle, settings_.connect_timeout, settings_.data_timeout});
-  } catch (const http::HttpError& error) {
-    throw StorageError(error.what(), false);
+  http::HttpOptions options;
+  options.ca_bundle = settings_.ca_bundle;
+  options.connect_timeout = settings_.connect_timeout;
+  options.data_timeout = settings_.data_timeout;
+  for (int attempt = 1;; ++attempt) {
+    const bool last = attempt >= settings_.retry.attempts;
+    std::optional<std::chrono::milliseconds> asked;
+    try {
+      http::Reply reply = http::send(request, options);
+      if (last || !rules.worth_retrying(reply.status, reply.body)) {
+        rules.check(reply.status, reply.body);
+        return reply;
+      }
+      if (const auto value = reply.headers.find("Retry-After")) {
+        asked = http::retry_after_wait(*value, std::chrono::system_clock::now());
+      }
+    } catch (const http::HttpError& error) {
+      if (last || !error.transient()) throw StorageError(error.what(), false);
+    }
+    pause_before_retry(settings_.retry, attempt, asked);
   }
-  check_reply(reply.status, reply.body);
-  return reply;
 }
 
 std::string S3Client::get_object(const std::string& key) { return exchange(request(http::Method::get, key)).body; }
@@ -155,7 +169,7 @@ void S3Client::upload_in_parts(const std::filesystem::path& file, std::uint64_t 
     }
     http::Request complete = request(http::Method::post, key, {{"uploadId", upload_id}});
     complete.body = completion_body(etags);
-    check_completion(exchange(std::move(complete)).body);
+    exchange(std::move(complete), completion_reply);
   } catch (...) {
     // The parts uploaded so far would otherwise be kept (and billed) by the store.
     try {

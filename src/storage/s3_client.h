@@ -1,10 +1,13 @@
 // The object store of one S3 bucket, on the program's libcurl transport.
 // Requests are signed with Signature Version 4 by libcurl itself, for the
 // settings' region and the service "s3"; keys are encoded as the signing
-// rules require and sent exactly so. Creating a client sends nothing. The
-// store's error replies become StorageError with their Code and Message;
-// failures to reach the store are StorageError not reported by the store.
-// No error text ever holds the secret key.
+// rules require and sent exactly so. Creating a client sends nothing. Every
+// request (each step of a multipart upload on its own) is asked again by the
+// retry policy after a failure that may pass: an overloaded or failing store,
+// a connection refused or broken off, a stall; an upload then sends its body
+// again from the start. The store's error replies become StorageError with
+// their Code and Message; failures to reach the store are StorageError not
+// reported by the store. No error text ever holds the secret key.
 #pragma once
 
 #include <chrono>
@@ -13,7 +16,9 @@
 
 #include "http/http_client.h"
 #include "storage/object_store.h"
+#include "storage/retry_policy.h"
 #include "storage/s3_encoding.h"
+#include "storage/s3_replies.h"
 
 namespace parvela::storage {
 
@@ -28,7 +33,9 @@ struct S3Settings {
   std::string secret_key;
   std::string ca_bundle;  // PEM file of trusted CAs; empty: the platform's store
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
-  std::chrono::milliseconds data_timeout{std::chrono::seconds(60)};  // each wait for data
+  // Each wait for data: a stall this long ends the attempt.
+  std::chrono::milliseconds data_timeout{std::chrono::seconds(60)};
+  RetryPolicy retry;
   // Files larger than this go up as a multipart upload in parts of this size.
   std::uint64_t part_size = std::uint64_t{64} << 20;
 };
@@ -55,8 +62,9 @@ class S3Client : public ObjectStore {
 
  private:
   http::Request request(http::Method method, const std::string& key, const QueryParameters& query = {}) const;
-  // Sends the request with its payload hash; throws for an error reply.
-  http::Reply exchange(http::Request request) const;
+  // Sends the request with its payload hash, asking again as the retry
+  // policy says; throws for an error reply, judged by `rules`.
+  http::Reply exchange(http::Request request, const ReplyRules& rules = any_reply) const;
   void upload_in_parts(const std::filesystem::path& file, std::uint64_t size, const std::string& key);
 
   S3Settings settings_;

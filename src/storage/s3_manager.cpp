@@ -10,16 +10,14 @@
 namespace parvela::storage {
 namespace {
 
-std::string record_text(const UserRecord& record, const char* name) {
-  if (!record.is_object() || !record.contains(name) || !record[name].is_string()) {
-    throw StorageError(std::string("The user record has no text \"") + name + "\"", false);
-  }
-  return record[name].get<std::string>();
+const std::string& member(const std::optional<std::string>& value, const char* name) {
+  if (!value) throw StorageError(std::string("The user record has no \"") + name + "\"", false);
+  return *value;
 }
 
-std::unique_ptr<ObjectStore> client_for(const UserRecord& record, S3Settings settings) {
-  settings.access_key = record_text(record, "ACCESS_KEY");
-  settings.secret_key = record_text(record, "SECRET_KEY");
+std::unique_ptr<ObjectStore> client_for(const StoreUser& user, S3Settings settings) {
+  settings.access_key = member(user.access_key, "ACCESS_KEY");
+  settings.secret_key = member(user.secret_key, "SECRET_KEY");
   return std::make_unique<S3Client>(std::move(settings));
 }
 
@@ -27,13 +25,13 @@ std::string base_name(const std::string& key) { return key.substr(key.rfind('/')
 
 }  // namespace
 
-S3Manager::S3Manager(UserRecord user_info, S3Settings store, std::ostream& console, std::filesystem::path home_dir,
+S3Manager::S3Manager(StoreUser user, S3Settings store, std::ostream& console, std::filesystem::path home_dir,
                      HostResolver resolve)
-    : user_info_(std::move(user_info)),
+    : user_(std::move(user)),
       bucket_name_(store.bucket),
       home_dir_(std::move(home_dir)),
       update_folder_(platform::utf8_path(platform::path_utf8(home_dir_) + "/update")),
-      s3_(client_for(user_info_, std::move(store))),
+      s3_(client_for(user_, std::move(store))),
       console_(console),
       resolve_(std::move(resolve)) {
   _ensure_update_folder();
@@ -55,7 +53,7 @@ bool S3Manager::_upload_access_log() const {
       throw StorageError("Could not create " + platform::path_utf8(marker), false);
     }
     const std::string time = platform::local_time_text("%Y-%m-%d_%H-%M-%S");
-    s3_->put_object("access/" + record_text(user_info_, "ID") + "-" + time + "-" + address + ".txt", "");
+    s3_->put_object("access/" + member(user_.id, "ID") + "-" + time + "-" + address + ".txt", "");
     return true;
   } catch (const std::exception& error) {
     console_ << "Failed to upload access log: " << error.what() << std::endl;
@@ -67,7 +65,7 @@ table::Table S3Manager::read_bucket_file(const std::string& file_key) const {
   return storage::read_bucket_file(*s3_, file_key, console_);
 }
 
-std::string S3Manager::company() const { return record_text(user_info_, "COMPANY"); }
+std::string S3Manager::company() const { return member(user_.company, "COMPANY"); }
 
 std::vector<std::string> S3Manager::list_s3_files() const {
   try {

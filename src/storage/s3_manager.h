@@ -1,8 +1,8 @@
 // The storage manager of one run: the store client of the data bucket, built
-// from the user record's keys, the local update folder, the access record of
-// the run, data files read into tables, and the start-up synchronisation of
-// the company folder into the update folder. Construction fails only for a
-// record without keys or an update folder that cannot be made; every other
+// from the signed-in user's keys, the local update folder, the access record
+// of the run, data files read into tables, and the start-up synchronisation
+// of the company folder into the update folder. Construction fails only
+// without keys or for an update folder that cannot be made; every other
 // operation writes one console line for its failure and returns an empty or
 // false result.
 #pragma once
@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "auth/authenticate.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "storage/object_store.h"
@@ -26,14 +26,22 @@ namespace parvela::storage {
 // The IPv4 address, in dotted decimal, that a host name resolves to.
 using HostResolver = std::function<std::string(const std::string& host_name)>;
 
+// The signed-in user as the manager needs them, each member absent when the
+// user record lacks it: construction fails without a key, listing and
+// downloading without the company, the access record without the ID.
+struct StoreUser {
+  std::optional<std::string> id;       // names the run's access record
+  std::optional<std::string> company;  // names the company folder
+  std::optional<std::string> access_key;
+  std::optional<std::string> secret_key;
+};
+
 class S3Manager {
  public:
-  // `store` gives the endpoint, bucket, region and CA bundle; the keys are
-  // the record's "ACCESS_KEY" and "SECRET_KEY".
-  S3Manager(UserRecord user_info, S3Settings store, std::ostream& console,
+  // `store` gives the endpoint, bucket, region and CA bundle, `user` the keys.
+  S3Manager(StoreUser user, S3Settings store, std::ostream& console,
             std::filesystem::path home_dir = platform::home_folder(), HostResolver resolve = platform::ipv4_address_of);
 
-  const UserRecord& user_info() const { return user_info_; }
   const std::string& bucket_name() const { return bucket_name_; }
   const std::filesystem::path& home_dir() const { return home_dir_; }
   const std::filesystem::path& update_folder() const { return update_folder_; }
@@ -56,7 +64,7 @@ class S3Manager {
   bool _upload_access_log() const;
   std::string company() const;
 
-  UserRecord user_info_;
+  StoreUser user_;
   std::string bucket_name_;
   std::filesystem::path home_dir_;
   std::filesystem::path update_folder_;

@@ -58,18 +58,14 @@ std::string failure_text(const std::function<UserRecord()>& sign_in) {
   }
 }
 
-TEST(AuthenticateTest, SendsIdPasswordAndVersionInOrderAndReturnsTheRecordAsAnswered) {
+TEST(AuthenticateTest, SendsIdPasswordAndVersionInOrderAndReturnsTheMembersOfTheRecord) {
   DevServer server(local_service_config());
   RecordingFlow update;
   const UserRecord record =
       authenticate_user(test_user_id, test_password, settings_for(server.base_address()), update.flow());
   EXPECT_EQ(server.last_signin_body(), R"({"ID":"kim","password":"s3cret pw","version":"1.8"})");
-  const UserRecord expected = {{"ID", "kim"},
-                               {"daily_limit", 1000},
-                               {"COMPANY", "한빛부동산"},
-                               {"ACCESS_KEY", "AKIDTEST"},
-                               {"SECRET_KEY", "secret-key-value"}};
-  EXPECT_EQ(record, expected);
+  // The service's record also holds "daily_limit", which the program does not read.
+  EXPECT_EQ(record, (UserRecord{"kim", "한빛부동산", "AKIDTEST", "secret-key-value"}));
   EXPECT_TRUE(update.addresses.empty());
 }
 
@@ -106,7 +102,7 @@ TEST(AuthenticateTest, TheServicesOwnDecisionsBecomeTheirTexts) {
 struct ReplyCase {
   const char* name;
   int status;
-  const char* body;
+  std::string body;
   const char* text;
   bool runs_update;
   friend void PrintTo(const ReplyCase& test_case, std::ostream* out) { *out << test_case.name; }
@@ -128,25 +124,67 @@ TEST_P(ReplyTest, TurnsTheReplyIntoItsText) {
   EXPECT_EQ(update.addresses.size(), reply.runs_update ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest,
-                         ::testing::Values(ReplyCase{"HtmlFor200", 200, "<html><body>Service Unavailable</body></html>",
-                                                     "서버 응답을 처리할 수 없습니다.", false},
-                                           ReplyCase{"EmptyFor200", 200, "", "서버 응답을 처리할 수 없습니다.", false},
-                                           ReplyCase{"VersionInsideLongerText", 403,
-                                                     "{\"error\":\"client rejected: Unsupported version (1.8 < 2.0)\"}",
-                                                     "지원하지 않는 버전입니다. 최신 버전으로 업데이트해주세요.", true},
-                                           ReplyCase{"VersionInLowerCase", 403, "{\"error\":\"unsupported version\"}",
-                                                     "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
-                                           ReplyCase{"OtherRefusal", 403, "{\"error\":\"Forbidden\"}",
-                                                     "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
-                                           ReplyCase{"NoSuchUser", 404, "{}", "존재하지 않는 아이디입니다.", false},
-                                           ReplyCase{"Created", 201, "{\"ID\":\"kim\"}",
-                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
-                                           ReplyCase{"ServerError", 500, "{\"ID\":\"kim\"}",
-                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
-                                           ReplyCase{"BadRequest", 400, "{}",
-                                                     "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyTest,
+    ::testing::Values(
+        ReplyCase{"HtmlFor200", 200, "<html><body>Service Unavailable</body></html>", "서버 응답을 처리할 수 없습니다.",
+                  false},
+        ReplyCase{"EmptyFor200", 200, "", "서버 응답을 처리할 수 없습니다.", false},
+        ReplyCase{"ArrayFor200", 200, "[1,2,3]", "서버 응답을 처리할 수 없습니다.", false},
+        ReplyCase{"NumberIdFor200", 200, R"({"ID":42})", "서버 응답을 처리할 수 없습니다.", false},
+        ReplyCase{"LongerThanAMebibyteFor200", 200, R"({"ID":"kim","pad":")" + std::string(1 << 20, 'x') + R"("})",
+                  "서버 응답을 처리할 수 없습니다.", false},
+        ReplyCase{"LongerThanAMebibyteFor403", 403, "Unsupported version" + std::string(1 << 20, ' '),
+                  "서버 응답을 처리할 수 없습니다.", false},
+        ReplyCase{"VersionInsideLongerText", 403, "{\"error\":\"client rejected: Unsupported version (1.8 < 2.0)\"}",
+                  "지원하지 않는 버전입니다. 최신 버전으로 업데이트해주세요.", true},
+        ReplyCase{"VersionInLowerCase", 403, "{\"error\":\"unsupported version\"}",
+                  "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.", false},
+        ReplyCase{"OtherRefusal", 403, "{\"error\":\"Forbidden\"}", "비밀번호가 틀렸거나 하루 접속횟수를 초과했습니다.",
+                  false},
+        ReplyCase{"NoSuchUser", 404, "{}", "존재하지 않는 아이디입니다.", false},
+        ReplyCase{"Created", 201, "{\"ID\":\"kim\"}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false},
+        ReplyCase{"ServerError", 500, "{\"ID\":\"kim\"}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.",
+                  false},
+        ReplyCase{"BadRequest", 400, "{}", "서버 오류가 발생했습니다. 잠시 후 다시 시도해주세요.", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A service that answers without end or drips its answer never holds the
+// sign-in for longer than its bounds; a record just within them signs in.
+TEST(AuthenticateTest, AReplyPastItsBoundsFailsWithItsText) {
+  const std::string prefix = R"({"ID":"kim","pad":")";
+  const std::string at_the_bound = prefix + std::string((1 << 20) - prefix.size() - 2, 'x') + R"("})";
+  struct Case {
+    const char* name;
+    std::function<void(DevServerConfig&)> configure;
+    std::string text;
+  } cases[] = {
+      {"a record of exactly 1 MiB", [&](DevServerConfig& c) { c.signin_body = at_the_bound; }, "signed in"},
+      {"a body without end",
+       [](DevServerConfig& c) {
+         c.signin_body = R"({"ID":"kim"})";
+         c.signin_endless = true;
+       },
+       "서버 응답을 처리할 수 없습니다."},
+      {"a byte every 100 ms, each within the wait for data",
+       [](DevServerConfig& c) {
+         c.signin_body = R"({"ID":"kim","COMPANY":"한빛부동산"})";
+         c.signin_drip = std::chrono::milliseconds(100);
+       },
+       "서버 응답 시간이 초과되었습니다. 네트워크 연결을 확인해주세요."},
+  };
+  RecordingFlow update;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevServerConfig config = local_service_config();
+    c.configure(config);
+    DevServer server(config);
+    AuthSettings settings = settings_for(server.base_address());
+    settings.deadline = std::chrono::seconds(1);
+    EXPECT_EQ(failure_text([&] { return authenticate_user(test_user_id, test_password, settings, update.flow()); }),
+              c.text);
+  }
+}
 
 TEST(AuthenticateTest, TransportFailuresBecomeTheirTextsWithoutThePassword) {
   DevServerConfig silent = local_service_config();
@@ -226,7 +264,7 @@ TEST(AuthenticateTest, DecodesTheBodyByTheDeclaredCharset) {
   RecordingFlow update;
   const UserRecord record =
       authenticate_user(test_user_id, test_password, settings_for(service.base_address()), update.flow());
-  EXPECT_EQ(record, (UserRecord{{"COMPANY", "Caf\xC3\xA9"}}));
+  EXPECT_EQ(record, (UserRecord{std::nullopt, "Caf\xC3\xA9", std::nullopt, std::nullopt}));
   EXPECT_EQ(service.request_content_type(), "application/json");
 }
 
@@ -236,8 +274,12 @@ class OutdatedClientTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(folder_.path() / "Downloads"); }
 
   VersionUpdateSettings update_settings() const {
-    return VersionUpdateSettings{local_pki().signing_public_key_hex, local_pki().ca_cert.string(),
-                                 std::chrono::seconds(5), folder_.path(), folder_.path()};
+    return VersionUpdateSettings{local_pki().signing_public_key_hex,
+                                 local_pki().ca_cert.string(),
+                                 std::chrono::seconds(5),
+                                 folder_.path(),
+                                 folder_.path(),
+                                 {1024, std::chrono::seconds(60)}};
   }
 
   UserRecord sign_in() {

@@ -6,15 +6,16 @@ namespace parvela {
 namespace {
 
 TEST(InstallerFileNameTest, OnlyAPlainProgramNameIsSafe) {
-  for (const char* name : {"setup.exe", "Setup.EXE", "Parvela v2 (최신).exe", "com10.exe", "COM0.exe", "console.exe",
-                           "nul-setup.exe", "a.b.exe"}) {
+  for (const char* name :
+       {"setup.exe", "Setup.EXE", "Parvela v2 (최신).exe", "com10.exe", "console.exe", "nul-setup.exe", "a.b.exe"}) {
     EXPECT_TRUE(is_safe_installer_name(name)) << name;
   }
   for (const char* name :
-       {"notes.txt", "evil.dll", "setup",   "setup.exe.", "setup.exe ",  "setup.ex",    ".exe",
-        "",          "NUL",      "nul.exe", "CON.exe",    "con .exe",    "Aux.tar.exe", "PRN.exe",
-        "COM1.exe",  "lpt9.exe", "a<b.exe", "a>b.exe",    "C:setup.exe", "a\"b.exe",    "a/b.exe",
-        "a\\b.exe",  "a|b.exe",  "a?.exe",  "a*.exe",     "tab\t.exe",   "del\x7f.exe", "bad\xff.exe"}) {
+       {"notes.txt", "evil.dll", "setup", "setup.exe.", "setup.exe ", "setup.ex", ".exe", "", "NUL", "nul.exe",
+        "CON.exe", "con .exe", "Aux.tar.exe", "PRN.exe", "COM1.exe", "lpt9.exe", "a<b.exe", "a>b.exe", "C:setup.exe",
+        "a\"b.exe", "a/b.exe", "a\\b.exe", "a|b.exe", "a?.exe", "a*.exe", "tab\t.exe", "del\x7f.exe", "bad\xff.exe",
+        // Windows keeps these names for devices as well: one rule for every file name from outside.
+        "COM0.exe", "com0.0_up.eXe", "lpt0.exe", "COM\xC2\xB9.exe", "LPT\xC2\xB3.exe"}) {
     EXPECT_FALSE(is_safe_installer_name(name)) << name;
   }
 }

@@ -64,8 +64,9 @@ class VersionUpdateTest : public ::testing::Test {
   std::filesystem::path installer_ = downloads_ / "Parvela_v1.0.0_setup.exe";
   testing::ScriptedUi ui_;
   DevServerConfig config_ = local_service_config();
-  VersionUpdateSettings settings_{local_pki().signing_public_key_hex, local_pki().ca_cert.string(),
-                                  std::chrono::seconds(5), home_, work_};
+  VersionUpdateSettings settings_{
+      local_pki().signing_public_key_hex, local_pki().ca_cert.string(), std::chrono::seconds(5), home_, work_,
+      {1024, std::chrono::seconds(60)}};
 };
 
 TEST_F(VersionUpdateTest, DecliningDownloadsNothing) {
@@ -156,19 +157,41 @@ TEST_F(VersionUpdateTest, AnOfferedNameThatIsNoPlainProgramNameReplacesNothing) 
   }
 }
 
-TEST_F(VersionUpdateTest, ABrokenDownloadLeavesAnEarlierInstallerAndNothingElse) {
-  testing::write_file(installer_, "an earlier complete installer");
-  config_.installer_content_length = std::to_string(2 * installer_bytes().size());
-  // In a few pieces, so that the download has begun writing when the body breaks off.
-  config_.installer_rate = 5 * installer_bytes().size();
-  ui_.answers = {true};
-  EXPECT_FALSE(run());
-  ASSERT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_TRUE(
-      ui_.boxes[1].text.starts_with("다운로드 중 오류가 발생했습니다:\n\n다운로드 중 네트워크 오류가 발생했습니다: "))
-      << ui_.boxes[1].text;
-  EXPECT_EQ(read_file_bytes(installer_), "an earlier complete installer");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads_), std::filesystem::directory_iterator()), 1);
+// A download that breaks off, and one that trickles in below the low-speed
+// limit (no deadline ends a download that goes on, however long), end as
+// network failures and leave an earlier installer and nothing else.
+TEST_F(VersionUpdateTest, ABrokenOrTooSlowDownloadLeavesAnEarlierInstallerAndNothingElse) {
+  const struct {
+    const char* name;
+    std::function<void(DevServerConfig&, VersionUpdateSettings&)> configure;
+  } cases[] = {
+      {"broken off",
+       [](DevServerConfig& config, VersionUpdateSettings&) {
+         config.installer_content_length = std::to_string(2 * installer_bytes().size());
+         // In a few pieces, so that the download has begun writing when the body breaks off.
+         config.installer_rate = 5 * installer_bytes().size();
+       }},
+      {"below the low-speed limit",
+       [](DevServerConfig& config, VersionUpdateSettings& settings) {
+         config.installer_rate = 500;  // bytes a second: the whole would take over three minutes
+         settings.low_speed = {2000, std::chrono::seconds(1)};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    config_ = local_service_config();
+    c.configure(config_, settings_);
+    testing::write_file(installer_, "an earlier complete installer");
+    ui_ = testing::ScriptedUi();
+    ui_.answers = {true};
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 2u);
+    EXPECT_TRUE(
+        ui_.boxes[1].text.starts_with("다운로드 중 오류가 발생했습니다:\n\n다운로드 중 네트워크 오류가 발생했습니다: "))
+        << ui_.boxes[1].text;
+    EXPECT_EQ(read_file_bytes(installer_), "an earlier complete installer");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads_), std::filesystem::directory_iterator()), 1);
+  }
 }
 
 // Where the file lands, and under which name.

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
 #include "listings/tables/columns.h"
 #include "platform/platform.h"
 #include "sample_data.h"
 #include "storage/s3_client.h"
+#include "storage/s3_encoding.h"
+#include "support/fault_proxy.h"
 #include "support/local_s3.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -64,19 +67,72 @@ class CliTest : public ::testing::Test {
 
 testing::TempFolder* CliTest::folder_ = nullptr;
 
-TEST_F(CliTest, UsageErrorsExitWithTwoAndHelpWithZero) {
-  EXPECT_EQ(cli({}, false).status, 2);
+TEST_F(CliTest, HelpAndVersionExitWithZero) {
   EXPECT_EQ(cli({"--help"}, false).status, 0);
   for (const char* command : {"load", "search", "save", "new-since", "days", "daily", "combos"}) {
     const Outcome help = cli({command, "--help"}, false);
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find("--data"), std::string::npos) << command;
   }
-  EXPECT_EQ(cli({"search", "--fee-min", "12a"}).status, 2);  // the entry check refuses it
-  EXPECT_EQ(cli({"search", "--street", "옆길"}).status, 2);
-  EXPECT_EQ(cli({"search", "--floor-types", "단층,복층"}).status, 2);
-  EXPECT_EQ(cli({"load", "--endpoint", "http://127.0.0.1:1"}, false).status, 2);  // no --bucket
-  EXPECT_EQ(cli({"frobnicate"}, false).status, 2);
+  const Outcome version = cli({"--version"}, false);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "parvela-cli " + std::string(build_settings::app_version) + "\n");
+}
+
+// Every usage error exits with 2 and says what was wrong, before anything is
+// read: the data source is added to each line but the last few.
+TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhy) {
+  const std::string update = platform::path_utf8(scratch() / "update");
+  const struct {
+    std::vector<std::string> arguments;
+    bool with_data;
+    std::string said;  // on standard error
+  } cases[] = {
+      {{"search", "--fee-min", "12a"}, true, "--fee-min: invalid literal for a whole number: '12a'"},
+      // The search form takes these; the bounds' reader does not.
+      {{"search", "--m2-min", "1e5"}, true, "--m2-min: invalid literal for a whole number: '1e5'"},
+      {{"search", "--m2-max", "1e400"}, true, "--m2-max: invalid literal for a whole number: '1e400'"},
+      {{"search", "--noc-min", "-"}, true, "--noc-min: invalid literal for a whole number: '-'"},
+      {{"save", "--fee-max", "1.5", "--update-dir", update}, true, "--fee-max: invalid literal"},
+      {{"search", "--street", "옆길"}, true, "--street"},
+      {{"search", "--floor-types", "단층,복층"}, true, "unknown floor type '복층'"},
+      {{"new-since", "--update-dir", update, "--entry", "../../12.01[a]1~2만원1~2평1~2층1`2briefing.txt"},
+       true,
+       "--entry: The name holds a path separator"},
+      {{"new-since", "--update-dir", update, "--entry", "sub\\12.01briefing.txt"},
+       true,
+       "--entry: The name holds a path separator"},
+      {{"new-since", "--update-dir", update, "--entry", ".."}, true, "--entry: The name stands for a folder"},
+      {{"new-since", "--update-dir", update, "--entry", ""}, true, "--entry: The name is empty"},
+      {{}, false, "A subcommand is required"},
+      {{"nosuch"}, false, "parvela-cli: unknown subcommand 'nosuch'"},
+      {{"frobnicate", "--data", "x"}, false, "parvela-cli: unknown subcommand 'frobnicate'"},
+      {{"load"}, false, "parvela-cli: give a data source: --data DIR, or --endpoint URL --bucket NAME"},
+      {{"days"}, false, "parvela-cli: give a data source"},
+      {{"load", "--endpoint", "http://127.0.0.1:1"}, false, "--bucket"},  // no --bucket
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.arguments.empty() ? "(none)" : c.arguments.front();
+    const Outcome outcome = cli(c.arguments, c.with_data);
+    EXPECT_EQ(outcome.status, 2) << line << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(c.said), std::string::npos) << line << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "") << line;
+  }
+}
+
+// An entry was joined to the update folder unchecked: "../../" reached two
+// folders up and rewrote a snapshot there.
+TEST_F(CliTest, NewSinceNeverReachesOutOfTheUpdateFolder) {
+  const fs::path outside = scratch() / "outside";
+  const fs::path update = outside / "a" / "b";
+  fs::create_directories(update);
+  const std::string condition = "12.01[강남역]100~300만원30~50평-99~99층3`200";
+  const fs::path snapshot = outside / platform::utf8_path(condition + ".txt");
+  testing::write_file(snapshot, "소재지\t지번\t해당층\n");
+  const Outcome outcome =
+      cli({"new-since", "--update-dir", platform::path_utf8(update), "--entry", "../../" + condition + "briefing.txt"});
+  EXPECT_EQ(outcome.status, 2) << outcome.err;
+  EXPECT_EQ(testing::read_file(snapshot), "소재지\t지번\t해당층\n");
 }
 
 TEST_F(CliTest, LoadPrintsTheTablesAndDumpsThemAsTsv) {
@@ -265,14 +321,19 @@ TEST_F(CliTest, AFileNotReadExitsWithThreeAfterTheRows) {
   EXPECT_EQ(cli({"search", "--data", data, "--fee-min", "12a"}, false).status, 2);
 }
 
-TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
-  testing::LocalS3Server server;
+// Every file of the sample bucket under its key.
+void upload_sample(const testing::LocalS3Server& server, const fs::path& bucket) {
   storage::S3Client store(server.client_settings());
-  for (const auto& file : fs::recursive_directory_iterator(bucket())) {
+  for (const auto& file : fs::recursive_directory_iterator(bucket)) {
     if (file.is_regular_file()) {
-      store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket())));
+      store.upload_file(file.path(), platform::path_utf8(fs::relative(file.path(), bucket)));
     }
   }
+}
+
+TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
+  testing::LocalS3Server server;
+  upload_sample(server, bucket());
   const std::vector<std::string> source = {"--endpoint", server.endpoint(), "--bucket", server.bucket()};
   std::vector<std::string> load = {"load"};
   load.insert(load.end(), source.begin(), source.end());
@@ -285,6 +346,39 @@ TEST_F(CliTest, LoadReadsTheStoreWithTheKeysOfTheEnvironment) {
   std::vector<std::string> days = {"days"};
   days.insert(days.end(), source.begin(), source.end());
   EXPECT_EQ(cli(days, false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ").out, cli({"days"}).out);
+}
+
+// Each data file meets one fault of the store or the network on its first
+// fetch; the load asks again and its tables are those of the folder.
+TEST_F(CliTest, ALoadThroughPassingFaultsIsWhole) {
+  testing::LocalS3Server server;
+  upload_sample(server, bucket());
+  testing::FaultProxy proxy(server.port());
+  const std::vector<testing::Fault> faults = {
+      {testing::FaultKind::reply, 500, "InternalError", ""},  {testing::FaultKind::reply, 503, "SlowDown", "1"},
+      {testing::FaultKind::broken_body, 0, "", ""},           {testing::FaultKind::reply, 504, "", ""},
+      {testing::FaultKind::reply, 400, "RequestTimeout", ""}, {testing::FaultKind::reply, 502, "", ""}};
+  std::size_t armed = 0;
+  for (const auto& file : fs::directory_iterator(bucket())) {
+    if (!file.is_regular_file()) continue;
+    const std::string key = platform::path_utf8(file.path().filename());
+    proxy.arm("GET", "/" + storage::encode_key_path(key), faults[armed++ % faults.size()]);
+  }
+  ASSERT_EQ(armed, 12u);
+
+  const fs::path from_folder = scratch() / "dump-folder", from_store = scratch() / "dump-store";
+  ASSERT_EQ(cli({"load", "--dump", platform::path_utf8(from_folder)}).status, 0);
+  const Outcome load = cli(
+      {"load", "--endpoint", proxy.endpoint(), "--bucket", server.bucket(), "--dump", platform::path_utf8(from_store)},
+      false, "AWS_ACCESS_KEY_ID=S3RVER AWS_SECRET_ACCESS_KEY=S3RVER ");
+  ASSERT_EQ(load.status, 0) << load.err;
+  EXPECT_EQ(load.err.find("Error reading file"), std::string::npos) << load.err;
+  std::size_t faulted = 0;
+  for (const testing::SeenRequest& request : proxy.requests()) faulted += request.faulted;
+  EXPECT_EQ(faulted, armed);
+  for (const char* name : {"data_base.tsv", "detail_database.tsv", "park_database.tsv", "CEL.tsv"}) {
+    EXPECT_TRUE(testing::read_file(from_store / name) == testing::read_file(from_folder / name)) << name;
+  }
 }
 
 }  // namespace

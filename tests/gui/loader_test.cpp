@@ -54,7 +54,7 @@ struct LoaderRun {
 TEST(LoaderTest, StatusWindowComesFirstAndTheInterfaceIsBuiltOnceAfterBothTasks) {
   for (int run = 0; run < 8; ++run) {  // both tasks finish within the same instant
     LoaderRun r;
-    r.loader->start(UserRecord{{"ID", "kim"}});
+    r.loader->start(UserRecord{"kim", std::nullopt, std::nullopt, std::nullopt});
     QWidget* window = r.loader->window();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("매물 검색"));
     EXPECT_EQ(window->size(), QSize(270, 340));
@@ -65,7 +65,7 @@ TEST(LoaderTest, StatusWindowComesFirstAndTheInterfaceIsBuiltOnceAfterBothTasks)
     EXPECT_EQ(r.built, 1);
     EXPECT_EQ(r.loader->progress(), nullptr);
     EXPECT_EQ(r.loader->status_label(), nullptr);
-    EXPECT_EQ(r.loader->loaded_data().user_info["ID"], "kim");
+    EXPECT_EQ(r.loader->loaded_data().user_info.id, "kim");
   }
 }
 
@@ -76,7 +76,7 @@ TEST(LoaderTest, FinalisationWaitsOneHundredMillisecondsAfterTheLastTask) {
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return listings::ListingTables{};
   };
-  r.loader->start(UserRecord::object());
+  r.loader->start(UserRecord());
   process_events_for(100);
   EXPECT_EQ(r.built, 0);
   release = true;
@@ -95,7 +95,7 @@ TEST(LoaderTest, TheStatusWindowNamesTheTablesTheLoadCouldNotRead) {
                            "강동 매물 파일을 읽지 못했습니다. 검색 결과에 강동 매물이 빠집니다."};
     return tables;
   };
-  r.loader->start(UserRecord::object());
+  r.loader->start(UserRecord());
   EXPECT_FALSE(r.loader->load_notices()->isVisible());  // nothing to say before the load is over
   ASSERT_TRUE(process_events_until([&] { return r.loader->load_notices()->isVisible(); }, 2000));
   EXPECT_EQ(r.loader->load_notices()->text(),
@@ -110,7 +110,7 @@ TEST(LoaderTest, TheStatusWindowNamesTheTablesTheLoadCouldNotRead) {
 TEST(LoaderTest, AFailedDataTaskShowsItsErrorAndStalls) {
   LoaderRun r;
   r.tables = []() -> listings::ListingTables { throw std::runtime_error("cannot cast \"x\" to real"); };
-  r.loader->start(UserRecord::object());
+  r.loader->start(UserRecord());
   ASSERT_TRUE(process_events_until([&] { return !r.ui.boxes.empty(); }, 2000));
   process_events_for(200);
   ASSERT_EQ(r.ui.boxes.size(), 1u);
@@ -133,7 +133,7 @@ TEST(LoaderTest, AFailingMainWindowBuilderShowsItsErrorInsteadOfEndingTheProgram
   steps.load_tables = [](const std::shared_ptr<storage::S3Manager>&) { return listings::ListingTables{}; };
   steps.execute_main_program = [](LoadedData&, QWidget*) { throw std::runtime_error("no tabs today"); };
   StartupLoader loader(ui, std::move(steps));
-  loader.start(UserRecord::object());
+  loader.start(UserRecord());
   ASSERT_TRUE(process_events_until([&] { return !ui.boxes.empty(); }, 2000));
   EXPECT_EQ(ui.boxes[0].title, "오류");
   EXPECT_EQ(ui.boxes[0].text, "예상치 못한 오류가 발생했습니다: no tabs today");
@@ -153,7 +153,7 @@ TEST(LoaderDeathTest, ClosingTheStatusWindowWhileTheTasksRunEndsTheProgramWithZe
         steps.load_tables = [](const std::shared_ptr<storage::S3Manager>&) { return listings::ListingTables{}; };
         steps.execute_main_program = [](LoadedData&, QWidget*) { std::_Exit(3); };
         StartupLoader loader(ui, std::move(steps));
-        loader.start(UserRecord::object());
+        loader.start(UserRecord());
         process_events_for(50);
         loader.window()->close();
         std::_Exit(4);  // not reached: closing ends the program

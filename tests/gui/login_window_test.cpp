@@ -59,9 +59,9 @@ class LoginWindowTest : public ::testing::Test {
 
   EventLoopUi ui;
   std::vector<Call> calls;
-  std::function<UserRecord()> reply = [] { return UserRecord{{"ID", "kim"}}; };
+  std::function<UserRecord()> reply = [] { return UserRecord{"kim", std::nullopt, std::nullopt, std::nullopt}; };
   PaintCounter painted;
-  std::vector<std::string> callback_saw;
+  std::vector<UserRecord> callback_saw;
   LoginWindow login{ui,
                     [this](const std::string& user_id, const std::string& password) {
                       calls.push_back({user_id, password, login.window->cursor().shape(),
@@ -191,17 +191,17 @@ TEST_F(LoginWindowTest, SignsInWithTrimmedEntriesUnderABusyCursorThatIsDrawnFirs
 }
 
 TEST_F(LoginWindowTest, SuccessShowsTheBoxThenDestroysTheWindowThenCallsBack) {
-  reply = [] { return UserRecord{{"ID", "kim"}, {"COMPANY", "부동산"}}; };
+  reply = [] { return UserRecord{"kim", "부동산", std::nullopt, std::nullopt}; };
   login.on_login_success = [this](const UserRecord& record) {
     ui.events.push_back(login.window ? "callback, window open" : "callback, window gone");
-    callback_saw.push_back(record.dump());
+    callback_saw.push_back(record);
   };
   login.create_window();
   type("kim", "secret");
   login.login();
   EXPECT_EQ(ui.events, (std::vector<std::string>{"box information 로그인 성공", "callback, window gone"}));
   EXPECT_EQ(ui.boxes.at(0).text, "로그인에 성공했습니다.");
-  EXPECT_EQ(callback_saw, std::vector<std::string>{reply().dump()});
+  EXPECT_EQ(callback_saw, std::vector<UserRecord>{reply()});
   ASSERT_TRUE(login.get_user_info().has_value());
   EXPECT_EQ(*login.get_user_info(), reply());
 }

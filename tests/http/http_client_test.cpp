@@ -23,7 +23,11 @@ using testing::local_service_config;
 std::string trusted_ca() { return local_pki().ca_cert.string(); }
 
 HttpOptions trusting_options() {
-  return HttpOptions{local_pki().ca_cert.string(), std::chrono::seconds(5), std::chrono::milliseconds(300)};
+  HttpOptions options;
+  options.ca_bundle = local_pki().ca_cert.string();
+  options.connect_timeout = std::chrono::seconds(5);
+  options.data_timeout = std::chrono::milliseconds(300);
+  return options;
 }
 
 struct Received {
@@ -76,6 +80,19 @@ TEST(StreamTest, RefusesARedirectToPlainHttp) {
   }
 }
 
+TEST(StreamTest, ABodyThatBreaksOffBeforeItsLengthMayPassOnANewAttempt) {
+  DevServerConfig config = local_service_config();
+  config.installer_content_length = std::to_string(2 * installer_bytes().size());
+  DevServer server(config);
+  try {
+    get(server.base_address() + installer_path);
+    FAIL() << "the short body was taken as whole";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpErrorKind::other) << error.what();
+    EXPECT_TRUE(error.transient()) << error.what();
+  }
+}
+
 TEST(StreamTest, ReportsAnErrorStatusAsAReplyNotAFailure) {
   DevServerConfig config = local_service_config();
   config.installer_status = 503;
@@ -121,6 +138,76 @@ TEST(PostJsonTest, SendsTheBodyAsGivenAndReadsTheWholeReply) {
   EXPECT_EQ(reply.status, 404);
   EXPECT_EQ(reply.body, R"({"message":"User not found"})");
   EXPECT_EQ(reply.headers.find("content-type"), "application/json; charset=utf-8");
+}
+
+// The bounds a request may set, each against the service that would pass it
+// by: a body one byte too long, a body without end, a drip that never lets
+// the wait for data run out, and a download slower than the least it takes.
+TEST(BoundedTransferTest, EachBoundEndsTheTransferThatPassesIt) {
+  const std::string address_path = "/stage1/Vantrel_lambda";
+  const std::string object = R"({"ID":"kim","pad":")" + std::string(1000, 'x') + R"("})";
+  struct Case {
+    const char* name;
+    std::function<void(DevServerConfig&)> configure;
+    std::function<void(HttpOptions&)> bound;
+    bool fails;
+    bool too_large;  // else a time-out
+  };
+  const Case cases[] = {
+      {"a body as long as the bound", [&](DevServerConfig& c) { c.signin_body = object; },
+       [&](HttpOptions& o) { o.body_limit = object.size(); }, false, false},
+      {"a body one byte longer", [&](DevServerConfig& c) { c.signin_body = object; },
+       [&](HttpOptions& o) { o.body_limit = object.size() - 1; }, true, true},
+      {"a body without end",
+       [&](DevServerConfig& c) {
+         c.signin_body = object;
+         c.signin_endless = true;
+       },
+       [](HttpOptions& o) {
+         o.body_limit = 1 << 20;
+         o.deadline = std::chrono::seconds(20);
+       },
+       true, true},
+      {"a drip under the data time-out, past the deadline",
+       [](DevServerConfig& c) {
+         c.signin_body = std::string(40, ' ') + "{}";
+         c.signin_drip = std::chrono::milliseconds(100);
+       },
+       [](HttpOptions& o) { o.deadline = std::chrono::milliseconds(600); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevServerConfig config = local_service_config();
+    c.configure(config);
+    DevServer server(config);
+    HttpOptions options = trusting_options();
+    c.bound(options);
+    try {
+      const Reply reply = post_json(server.base_address() + address_path, "{}", options);
+      EXPECT_FALSE(c.fails) << "the transfer was not ended";
+      EXPECT_EQ(reply.body, object);
+    } catch (const BodyTooLarge& error) {
+      EXPECT_TRUE(c.fails && c.too_large) << error.what();
+      EXPECT_FALSE(error.transient());
+    } catch (const HttpError& error) {
+      EXPECT_TRUE(c.fails && !c.too_large) << error.what();
+      EXPECT_EQ(error.kind(), HttpErrorKind::timeout) << error.what();
+    }
+  }
+}
+
+TEST(BoundedTransferTest, ADownloadBelowTheLowSpeedLimitEndsWithATimeOut) {
+  DevServerConfig config = local_service_config();
+  config.installer_rate = 200;  // bytes a second, in pieces every 100 ms: never a long wait for data
+  DevServer server(config);
+  HttpOptions options = trusting_options();
+  options.low_speed = LowSpeedLimit{2000, std::chrono::seconds(1)};
+  try {
+    get(server.base_address() + installer_path, options);
+    FAIL() << "the slow download went on to its end";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpErrorKind::timeout) << error.what();
+  }
 }
 
 // libcurl takes a proxy from the environment, as a user's machine may set one.
@@ -170,6 +257,7 @@ struct FailureCase {
   bool stop_server_first;
   std::function<std::string()> ca_bundle;
   HttpErrorKind kind;
+  bool transient;  // a new attempt may not meet it
   friend void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
 };
 
@@ -195,6 +283,7 @@ TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
       ADD_FAILURE() << request << " succeeded";
     } catch (const HttpError& error) {
       EXPECT_EQ(error.kind(), failure.kind) << request << ": " << error.what();
+      EXPECT_EQ(error.transient(), failure.transient) << request << ": " << error.what();
       EXPECT_STRNE(error.what(), "") << request;
     }
   }
@@ -202,13 +291,13 @@ TEST_P(TransferFailureTest, IsSortedIntoItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, TransferFailureTest,
-    ::testing::Values(FailureCase{"ClosedPort", nullptr, true, trusted_ca, HttpErrorKind::connect},
+    ::testing::Values(FailureCase{"ClosedPort", nullptr, true, trusted_ca, HttpErrorKind::connect, true},
                       FailureCase{"UntrustedCertificate", nullptr, false,
-                                  [] { return local_pki().other_ca_cert.string(); }, HttpErrorKind::connect},
+                                  [] { return local_pki().other_ca_cert.string(); }, HttpErrorKind::connect, false},
                       FailureCase{"PlatformStoreDoesNotKnowTheTestCa", nullptr, false, [] { return std::string(); },
-                                  HttpErrorKind::connect},
+                                  HttpErrorKind::connect, false},
                       FailureCase{"NeverAnswers", [](DevServerConfig& config) { config.never_reply = true; }, false,
-                                  trusted_ca, HttpErrorKind::timeout}),
+                                  trusted_ca, HttpErrorKind::timeout, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

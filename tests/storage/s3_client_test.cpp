@@ -138,6 +138,7 @@ TEST(BrokenDownloadTest, LeavesNoFileUnderTheRealNameNorInTheStagingFolder) {
   S3Settings settings;
   settings.endpoint = server.endpoint();
   settings.bucket = "bucket";
+  settings.retry.pause = [](std::chrono::milliseconds) {};
   S3Client client(settings);
   const std::filesystem::path fresh = target_folder.path() / "fresh.txt";
   const std::filesystem::path earlier = target_folder.path() / "earlier.txt";

@@ -33,16 +33,17 @@ class S3ManagerTest : public ::testing::Test {
     store_.bucket = server_.bucket();
     store_.connect_timeout = std::chrono::seconds(5);
     store_.data_timeout = std::chrono::seconds(5);
+    store_.retry.pause = [](std::chrono::milliseconds) {};
   }
 
-  UserRecord record(const std::string& access_key = LocalS3Server::access_key) const {
-    return {{"ID", "kim"}, {"COMPANY", company}, {"ACCESS_KEY", access_key}, {"SECRET_KEY", secret_}};
+  StoreUser user(const std::string& access_key = LocalS3Server::access_key) const {
+    return {"kim", company, access_key, secret_};
   }
 
-  S3Manager manager(const UserRecord& user_info, HostResolver resolve = fixed_address) {
-    return S3Manager(user_info, store_, console_, home_.path(), std::move(resolve));
+  S3Manager manager(const StoreUser& user, HostResolver resolve = fixed_address) {
+    return S3Manager(user, store_, console_, home_.path(), std::move(resolve));
   }
-  S3Manager manager() { return manager(record()); }
+  S3Manager manager() { return manager(user()); }
 
   // Seeds the bucket directly, past the manager.
   void put(const std::string& key, const std::string& bytes = "x") {
@@ -86,7 +87,6 @@ TEST_F(S3ManagerTest, ConstructionMakesTheUpdateFolderAndStoresAnEmptyAccessReco
   EXPECT_TRUE(std::filesystem::is_directory(update_folder()));
   EXPECT_EQ(storage.update_folder(), update_folder());
   EXPECT_EQ(storage.bucket_name(), server_.bucket());
-  EXPECT_EQ(storage.user_info()["COMPANY"], company);
   EXPECT_EQ(lines(), Lines{});
 
   const std::vector<std::string> records = storage.s3().list_keys("access/");
@@ -106,7 +106,7 @@ TEST_F(S3ManagerTest, AMissingAccessMarkerIsCreatedEmpty) {
 
 TEST_F(S3ManagerTest, AnUnresolvableHostNameStillStartsWithoutAnAccessRecord) {
   const S3Manager storage =
-      manager(record(), [](const std::string&) { return platform::ipv4_address_of("parvela-no-such-host.invalid"); });
+      manager(user(), [](const std::string&) { return platform::ipv4_address_of("parvela-no-such-host.invalid"); });
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_TRUE(lines()[0].starts_with("Failed to upload access log: Could not resolve parvela-no-such-host.invalid"))
       << lines()[0];
@@ -114,10 +114,30 @@ TEST_F(S3ManagerTest, AnUnresolvableHostNameStillStartsWithoutAnAccessRecord) {
 }
 
 TEST_F(S3ManagerTest, ARecordWithoutKeysFailsConstruction) {
-  UserRecord without_secret = record();
-  without_secret.erase("SECRET_KEY");
+  StoreUser without_secret = user();
+  without_secret.secret_key.reset();
   EXPECT_THROW(manager(without_secret), StorageError);
-  EXPECT_THROW(manager(UserRecord{{"ID", "kim"}, {"COMPANY", company}}), StorageError);
+  EXPECT_THROW(manager(StoreUser{"kim", company, std::nullopt, std::nullopt}), StorageError);
+}
+
+// Without an ID there is no access record, without a company no company
+// folder: each says so in its own line, and the run goes on.
+TEST_F(S3ManagerTest, ARecordWithoutIdOrCompanyStillBuildsTheManager) {
+  put(std::string(prefix) + "a.txt");
+  StoreUser without_id = user();
+  without_id.id.reset();
+  const S3Manager anonymous = manager(without_id);
+  EXPECT_EQ(lines(), Lines{"Failed to upload access log: The user record has no \"ID\""});
+  EXPECT_TRUE(anonymous.s3().list_keys("access/").empty());
+  EXPECT_EQ(anonymous.list_s3_files(), Lines{"a.txt"});
+
+  clear_console();
+  StoreUser without_company = user();
+  without_company.company.reset();
+  const S3Manager companyless = manager(without_company);
+  companyless.sync_files();
+  EXPECT_EQ(lines(),
+            (Lines{"Error listing S3 files: The user record has no \"COMPANY\"", "Files are already synced."}));
 }
 
 TEST_F(S3ManagerTest, TheFolderMarkerIsDroppedAndNoOtherName) {
@@ -146,7 +166,7 @@ TEST_F(S3ManagerTest, BothSidesEmptyAreAlreadySynced) {
 
 TEST_F(S3ManagerTest, AFailedListingWithLocalFilesDownloadsNothing) {
   put_local("mine.txt", "local");
-  manager(record("NOT-A-KEY")).sync_files();
+  manager(user("NOT-A-KEY")).sync_files();
   const Lines seen = lines();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_TRUE(seen[0].starts_with("Failed to upload access log: InvalidAccessKeyId: ")) << seen[0];

@@ -89,6 +89,7 @@ S3Settings example_settings(const CaptureServer& server) {
   settings.bucket = "examplebucket";
   settings.access_key = example_access_key;
   settings.secret_key = example_secret_key;
+  settings.retry.pause = [](std::chrono::milliseconds) {};
   return settings;
 }
 
@@ -235,9 +236,11 @@ TEST(SignedBodyTest, AFailedPartAbortsTheMultipartUpload) {
     EXPECT_STREQ(error.what(), "InternalError: Try again.");
     EXPECT_TRUE(error.reported_by_store());
   }
+  // The store's fault is asked about three times before the upload gives up.
   const std::vector<CapturedRequest> requests = server.requests();
-  ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[3].method + " " + requests[3].target, "DELETE /examplebucket/big.bin?uploadId=u1");
+  ASSERT_EQ(requests.size(), 6u);
+  for (std::size_t attempt = 2; attempt < 5; ++attempt) EXPECT_EQ(requests[attempt].body, "4567");
+  EXPECT_EQ(requests[5].method + " " + requests[5].target, "DELETE /examplebucket/big.bin?uploadId=u1");
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ storage::S3Settings LocalS3Server::client_settings() const {
   settings.secret_key = secret_key;
   settings.connect_timeout = std::chrono::seconds(5);
   settings.data_timeout = std::chrono::seconds(5);
+  settings.retry.pause = [](std::chrono::milliseconds) {};
   return settings;
 }
 

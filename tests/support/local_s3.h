@@ -26,9 +26,11 @@ class LocalS3Server {
 
   // "http://127.0.0.1:{port}", for path-style requests.
   std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
   const std::string& bucket() const { return bucket_; }
   // What a client needs to reach the bucket: the endpoint, the bucket, the
-  // server's keys, and timeouts of 5 s so that a test never waits long.
+  // server's keys, timeouts of 5 s and no pause between attempts, so that a
+  // test never waits long.
   storage::S3Settings client_settings() const;
   // Ends the server; requests fail to connect afterwards.
   void stop();

@@ -25,6 +25,7 @@ namespace {
 constexpr const char* installer_path = "/static/downloads/Parvela_v1.0.0_setup.exe";
 constexpr const char* redirected_installer_path = "/static/downloads/current/Parvela_v1.0.0_setup.exe";
 constexpr std::size_t piece_size = 64 * 1024;
+constexpr const char* signin_content_type = "application/json; charset=utf-8";
 
 // httplib routes by regular expression; the dots of a file name must match only dots.
 std::string route(std::string_view path) {
@@ -182,7 +183,38 @@ class DevServer::Impl {
   void sign_in(const httplib::Request& request, httplib::Response& response) {
     const SignInReply reply = sign_in_.sign_in(request.body, local_day());
     response.status = config_.signin_status.value_or(reply.status);
-    response.set_content(config_.signin_body.value_or(reply.body.dump()), "application/json; charset=utf-8");
+    std::string body = config_.signin_body.value_or(reply.body.dump());
+    if (config_.signin_drip.count() == 0 && !config_.signin_endless) {
+      return response.set_content(body, signin_content_type);
+    }
+    response.set_chunked_content_provider(signin_content_type,
+                                          [this, body = std::move(body)](std::size_t offset, httplib::DataSink& sink) {
+                                            return send_hostile_piece(body, offset, sink);
+                                          });
+  }
+
+  // One byte of the body after the drip's wait, or the body and then blanks
+  // without end; stop() ends either.
+  bool send_hostile_piece(const std::string& body, std::size_t offset, httplib::DataSink& sink) {
+    if (config_.signin_drip.count() > 0 && offset < body.size()) {
+      std::unique_lock lock(mutex_);
+      if (wake_.wait_for(lock, config_.signin_drip, [this] { return stopping_; })) return false;
+      lock.unlock();
+      return sink.write(body.data() + offset, 1);
+    }
+    if (!config_.signin_endless) {
+      sink.done();
+      return true;
+    }
+    if (offset < body.size()) return sink.write(body.data() + offset, body.size() - offset);
+    if (stopping()) return false;
+    const std::string blanks(piece_size, ' ');
+    return sink.write(blanks.data(), blanks.size());
+  }
+
+  bool stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
   }
 
   void redirect_or_serve_installer(httplib::Response& response) {

@@ -56,6 +56,12 @@ struct DevServerConfig {
   // and its body (the content type stays JSON with UTF-8).
   std::optional<int> signin_status;
   std::optional<std::string> signin_body;
+  // A hostile service: the sign-in body goes out one byte at a time, this
+  // long apart (0: at once) ...
+  std::chrono::milliseconds signin_drip{0};
+  // ... or, after its text, goes on with blanks for ever, until the client
+  // hangs up or stop() comes. Both send it chunked.
+  bool signin_endless = false;
 
   // Installer reply.
   int installer_status = 200;      // anything but 200 answers with a short text body

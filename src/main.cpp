@@ -16,10 +16,12 @@
 #include "gui/qt_ui_services.h"
 #include "platform/memory_arena.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   namespace settings = parvela::build_settings;
   parvela::platform::share_one_memory_arena();
+  parvela::platform::flush_console_lines(std::cout);
   QApplication application(argc, argv);
   parvela::install_korean_qt_texts(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   parvela::QtUiServices ui;

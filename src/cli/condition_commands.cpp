@@ -47,11 +47,11 @@ int run_save(const ConditionOptions& options) {
   const listings::ListingTables tables = source.load_tables(std::cerr);
   std::filesystem::create_directories(platform::utf8_path(options.update_folder));
   const listings::ConditionFolders folders = folders_of(options, source);
-  const std::optional<std::string> entry = listings::save_condition(
+  const listings::SaveOutcome saved = listings::save_condition(
       tables.data_base, options.ranges, options.name, options.today.empty() ? today_text() : options.today, folders,
       source.is_object_store ? source.store.get() : nullptr, std::cerr);
-  if (!entry) return kExitFailure;
-  const std::string name = entry->substr(0, entry->size() - listings::kBriefingSuffix.size());
+  if (!saved.entry) return kExitFailure;
+  const std::string name = saved.entry->substr(0, saved.entry->size() - listings::kBriefingSuffix.size());
   std::cout << name << '\n';
   if (!options.files.xlsx_file.empty()) {
     write_workbook(listings::read_snapshot_file(folders.update_folder / platform::utf8_path(name + ".txt")),

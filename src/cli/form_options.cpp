@@ -11,33 +11,36 @@ namespace {
 
 // A bound is taken when the search and the saved conditions can read it, by
 // the very reader they use: a value that passes here never fails the run.
-const CLI::Validator kRangeEntry(
-    [](std::string& text) {
-      if (text.empty()) return std::string();  // an empty entry: the default bound
-      try {
-        listings::read_whole_bound(text);
-        return std::string();
-      } catch (const listings::SearchInputError& error) {
-        return std::string(error.what());
-      }
-    },
-    "N");
+CLI::Validator range_entry(std::string_view bound) {
+  return CLI::Validator(
+      [bound](std::string& text) {
+        if (text.empty()) return std::string();  // an empty entry: the default bound
+        try {
+          listings::read_whole_bound(text, bound);
+          return std::string();
+        } catch (const listings::SearchInputError& error) {
+          return std::string(error.what());
+        }
+      },
+      "N");
+}
 
-void add_entry(CLI::App& command, const char* name, std::string& entry) {
-  command.add_option(name, entry)->option_text("N")->check(kRangeEntry);
+void add_entry(CLI::App& command, const char* name, std::string_view bound, std::string& entry) {
+  command.add_option(name, entry)->option_text("N")->check(range_entry(bound));
 }
 
 }  // namespace
 
 void add_range_options(CLI::App& command, listings::RangeEntries& entries) {
-  add_entry(command, "--m2-min", entries.m2_min);
-  add_entry(command, "--m2-max", entries.m2_max);
-  add_entry(command, "--fee-min", entries.fee_min);
-  add_entry(command, "--fee-max", entries.fee_max);
-  add_entry(command, "--floor-min", entries.floor_min);
-  add_entry(command, "--floor-max", entries.floor_max);
-  add_entry(command, "--noc-min", entries.noc_min);
-  add_entry(command, "--noc-max", entries.noc_max);
+  namespace bound = listings::bound_name;
+  add_entry(command, "--m2-min", bound::m2_min, entries.m2_min);
+  add_entry(command, "--m2-max", bound::m2_max, entries.m2_max);
+  add_entry(command, "--fee-min", bound::fee_min, entries.fee_min);
+  add_entry(command, "--fee-max", bound::fee_max, entries.fee_max);
+  add_entry(command, "--floor-min", bound::floor_min, entries.floor_min);
+  add_entry(command, "--floor-max", bound::floor_max, entries.floor_max);
+  add_entry(command, "--noc-min", bound::noc_min, entries.noc_min);
+  add_entry(command, "--noc-max", bound::noc_max, entries.noc_max);
 }
 
 void add_selection_options(CLI::App& command, SelectionOptions& options) {

@@ -1,6 +1,7 @@
 #include "gui/conditions_tab.h"
 
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,10 +21,17 @@ ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entri
   grid->addWidget(padded(button_dele, 0, 5), 0, 4, 1, 3, Qt::AlignCenter);
   SSL_Box = new QListWidget(tab);
   SSL_Box->setSelectionMode(QAbstractItemView::SingleSelection);
-  set_width_in_characters(SSL_Box, 35);
-  set_height_in_lines(SSL_Box, 15);
+  // 35 characters is wider than the window: the list takes the tab's width,
+  // cuts long entries with "…" and shows each whole in its tooltip.
+  SSL_Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SSL_Box->setTextElideMode(Qt::ElideRight);
+  SSL_Box->setMinimumWidth(SSL_Box->fontMetrics().averageCharWidth() * 10);
+  const int line = SSL_Box->fontMetrics().height();
+  SSL_Box->setMinimumHeight(line * 5 + 2 * SSL_Box->frameWidth());
+  SSL_Box->setMaximumHeight(line * 15 + 2 * SSL_Box->frameWidth());
   grid->addWidget(padded(SSL_Box, 10, 1), 13, 0, 5, 5);
-  grid->setRowStretch(18, 1);
+  // The list takes the room below the buttons, up to its 15 lines.
+  grid->setRowStretch(13, 1);
   grid->setColumnStretch(5, 1);
   for (const std::string& entry : entries) append_entry(entry);
   // A double-click selects the entry under the pointer before `load` reads it.
@@ -35,8 +43,16 @@ ConditionsTab::ConditionsTab(QWidget* tab, const std::vector<std::string>& entri
 
 std::optional<std::string> ConditionsTab::selected_entry() const { return selected_text(SSL_Box); }
 
-void ConditionsTab::append_entry(const std::string& entry) { SSL_Box->addItem(QString::fromStdString(entry)); }
+void ConditionsTab::append_entry(const std::string& entry) {
+  auto* item = new QListWidgetItem(QString::fromStdString(entry), SSL_Box);
+  item->setToolTip(item->text());
+}
 
-void ConditionsTab::remove_selected_entry() { qDeleteAll(SSL_Box->selectedItems()); }
+void ConditionsTab::remove_selected_entry() {
+  qDeleteAll(SSL_Box->selectedItems());
+  // The list would move the selection to the next entry, which a second
+  // press of 조건삭제 would then delete.
+  SSL_Box->selectionModel()->clear();
+}
 
 }  // namespace parvela

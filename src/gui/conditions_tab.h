@@ -1,6 +1,7 @@
 // The 조건저장 tab: "저장된 검색조건 목록", the buttons "신규매물\n보기" and
 // "조건삭제", and the list of saved conditions `SSL_Box`, whose entries are
-// the briefing files' names; a double-click on an entry runs `load`.
+// the briefing files' names, cut to the window's width with each whole in
+// its tooltip; a double-click on an entry runs `load`.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,7 @@ class ConditionsTab {
 
   std::optional<std::string> selected_entry() const;
   void append_entry(const std::string& entry);
+  // Leaves no entry selected, so that nothing is deleted by mistake next.
   void remove_selected_entry();
 
   QPointer<QLabel> Saved_S_List_Label;

@@ -35,9 +35,10 @@ DailyTab::DailyTab(QWidget* tab, const std::vector<std::string>& entries, std::f
   auto* layout = new QGridLayout(tab);
   list = new QListWidget(tab);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Sized after its entries, so that each shows whole.
+  for (const std::string& entry : entries) list->addItem(QString::fromStdString(entry));
   set_width_in_characters(list, 15);
   set_height_in_lines(list, 15);
-  for (const std::string& entry : entries) list->addItem(QString::fromStdString(entry));
   layout->addWidget(list, 0, 0, Qt::AlignCenter);
   list->viewport()->installEventFilter(new LeftDoubleClick(std::move(creat_newmap), list));
 }

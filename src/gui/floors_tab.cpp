@@ -12,18 +12,20 @@
 namespace parvela {
 namespace {
 
-// One row: the label on the left with 5 px after it, then the field.
+// One row: the label on the left with 5 px after it, then the field; 2 px
+// above and below, which give way when the window is short of room.
 void add_row(QVBoxLayout* rows, const char* label, QWidget* field) {
   auto* row = new QWidget(field->parentWidget());
+  row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);  // stretched across
   auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 2, 0, 2);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(5);
   auto* text = new QLabel(QString::fromUtf8(label), row);
   set_width_in_characters(text, 14);
   layout->addWidget(text);
   layout->addWidget(field);
   layout->addStretch();
-  rows->addWidget(row);
+  rows->addWidget(padded(row, 0, 2));
 }
 
 QLineEdit* form_entry(QWidget* parent, const std::string& initial) {
@@ -36,9 +38,10 @@ QLineEdit* form_entry(QWidget* parent, const std::string& initial) {
 
 FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
   auto* outer = new QVBoxLayout(tab);
-  outer->setContentsMargins(10, 10, 10, 10);
+  outer->setContentsMargins(0, 0, 0, 0);
   auto* form = new QWidget(tab);
-  outer->addWidget(form);
+  form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);  // stretched across
+  outer->addWidget(padded(form, 10, 10));
   outer->addStretch();
   auto* rows = new QVBoxLayout(form);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -65,9 +68,7 @@ FloorsTab::FloorsTab(QWidget* tab, std::function<void()> search_floors) {
   add_row(rows, "연속된 층:", consecutive);
   auto* button = new QPushButton(QStringLiteral("검색"), form);
   set_width_in_characters(button, 10);
-  rows->addSpacing(10);
-  rows->addWidget(button, 0, Qt::AlignHCenter);
-  rows->addSpacing(10);
+  rows->addWidget(padded(button, 0, 10), 0, Qt::AlignHCenter);
   QObject::connect(button, &QPushButton::clicked, form, [search_floors = std::move(search_floors)] {
     if (search_floors) search_floors();
   });

@@ -22,6 +22,7 @@ struct StartupLoader::State {
   std::function<void(std::function<void()> task, int delay_ms)> post;
   std::function<void(const std::string& text)> post_status;
   std::function<void(const std::string& text)> post_error;
+  std::function<void(const std::vector<std::string>& notices)> post_notices;
   std::function<void()> finalize;
 };
 
@@ -94,6 +95,18 @@ void StartupLoader::start(const UserRecord& user_info) {
         },
         0);
   };
+  state_->post_notices = [post = state_->post,
+                          notices = QPointer<QLabel>(load_notices_)](const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines) text << QString::fromStdString(line);
+    post(
+        [notices, text] {
+          if (!notices) return;
+          notices->setText(text.join(QLatin1Char('\n')));
+          notices->show();
+        },
+        0);
+  };
   state_->finalize = [this, window] {
     if (window) _finalize_main_program();
   };
@@ -123,6 +136,13 @@ QWidget* StartupLoader::_create_main_gui_skeleton() {
   layout->addSpacing(5);
   layout->addWidget(progress_, 0, Qt::AlignHCenter);
   layout->addSpacing(5);
+  // The main window's status bar names them again for the rest of the run.
+  load_notices_ = new QLabel(window);
+  load_notices_->setWordWrap(true);
+  load_notices_->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+  load_notices_->setContentsMargins(10, 5, 10, 5);
+  load_notices_->hide();
+  layout->addWidget(load_notices_);
   return window;
 }
 
@@ -141,6 +161,7 @@ void StartupLoader::_load_s3_data(const std::shared_ptr<State>& state) {
     std::shared_ptr<storage::S3Manager> s3_manager = state->steps.connect_storage(state->loaded_data->user_info);
     state->post_status("데이터베이스 로딩 중...");
     listings::ListingTables tables = state->steps.load_tables(s3_manager);
+    if (!tables.load_notices.empty()) state->post_notices(tables.load_notices);
     state->loaded_data->data = DataRecord{std::move(tables), std::move(s3_manager)};
     state->loaded_data->s3_data_ready = true;
     state->post_status("데이터 로딩 완료");
@@ -163,6 +184,7 @@ void StartupLoader::_finalize_main_program() {
   status_label_->setText(QStringLiteral("인터페이스 구성 중..."));
   delete progress_;
   delete status_label_;
+  delete load_notices_;
   interface_built_ = true;
   // A failure must not leave the timer's event handler.
   try {

@@ -2,8 +2,10 @@
 // runs the component task and the data task side by side on background
 // threads. Every status text and error box is posted to the UI thread; the
 // second task to finish schedules the finalisation exactly once, 100 ms
-// later. A failed task leaves the status window as it is (stalled). Closing
-// the status window before the main interface exists ends the program.
+// later. The tables the load could not read are named in the status window
+// as soon as the load is over. A failed task leaves the status window as it
+// is (stalled). Closing the status window before the main interface exists
+// ends the program.
 #pragma once
 
 #include <atomic>
@@ -68,6 +70,7 @@ class StartupLoader {
   QWidget* window() const { return main_window_; }
   QLabel* status_label() const { return status_label_; }
   QProgressBar* progress() const { return progress_; }
+  QLabel* load_notices() const { return load_notices_; }
   const LoadedData& loaded_data() const;
 
  private:
@@ -83,6 +86,7 @@ class StartupLoader {
   QPointer<QWidget> main_window_;
   QPointer<QLabel> status_label_;
   QPointer<QProgressBar> progress_;
+  QPointer<QLabel> load_notices_;
   bool interface_built_ = false;
 };
 

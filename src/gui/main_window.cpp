@@ -6,10 +6,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/busy_cursor.h"
 #include "gui/conditions_tab.h"
 #include "gui/daily_tab.h"
 #include "gui/floors_tab.h"
 #include "gui/search_tab.h"
+#include "gui/status_bar.h"
 #include "listings/conditions/closing_synchronisation.h"
 #include "listings/conditions/condition_name.h"
 #include "listings/conditions/new_listing_check.h"
@@ -22,6 +24,7 @@
 #include "listings/search/search_bounds_text.h"
 #include "storage/bucket_file.h"
 #include "storage/object_store.h"
+#include "ui/action_error.h"
 
 namespace parvela {
 namespace {
@@ -73,6 +76,9 @@ void MainWindow::build(QWidget* window) {
   for (const char* title : {"검색", "조건저장", "신규매물", "연층조합"}) {
     notebook_->addTab(new QWidget(notebook_), QString::fromUtf8(title));
   }
+  status_bar_ = std::make_unique<StatusBar>(window);
+  layout->addWidget(status_bar_->widget());
+  status_bar_->show_load_notices(context_.tables.load_notices);
   search_tab_ = std::make_unique<SearchTab>(ui_, tab(0), SearchTabHandlers{[this] { mapping(); }, [this] { save(); }});
   conditions_tab_ = std::make_unique<ConditionsTab>(
       tab(1), listings::saved_condition_entries(folders().update_folder),
@@ -88,68 +94,93 @@ listings::ConditionFolders MainWindow::folders() const {
   return {context_.home_folder / "update", context_.home_folder, context_.company};
 }
 
+template <typename Action>
+void MainWindow::act(const std::string& otherwise, Action&& action) {
+  status_bar_->clear_failure();
+  const BusyCursor busy;
+  try {
+    action();
+  } catch (const std::exception& error) {
+    console_ << error.what() << std::endl;
+    status_bar_->show_failure(window_text_of(error, otherwise));
+  }
+}
+
 template <typename Build>
-void MainWindow::show_map(Build&& build) {
+void MainWindow::build_page(Build&& build) {
   try {
     build();
   } catch (const std::exception& error) {
-    console_ << error.what() << std::endl;
+    throw ActionError(error.what(), "지도 페이지를 만들지 못했습니다");
   }
 }
 
 void MainWindow::mapping() {
-  const listings::SearchForm form{search_tab_->range_entries(), search_tab_->street_selection(),
-                                  search_tab_->floor_type_selection()};
-  const std::optional<table::Table> rows = listings::rows_for_search_map(
-      context_.tables, form, [this] { return ui_.ask_description("상세설명 검색창"); }, console_);
-  if (!rows) return;
-  const std::string bounds =
-      listings::search_bounds_text(listings::search_ranges(form.ranges), form.street, form.floor_types);
-  show_map([&] { maps_.make_map(*rows, {"검색결과", bounds, {}, false}); });
+  act("검색 중 오류가 발생했습니다", [&] {
+    const listings::SearchForm form{search_tab_->range_entries(), search_tab_->street_selection(),
+                                    search_tab_->floor_type_selection()};
+    const table::Table rows = listings::search_map_rows(
+        context_.tables, form, [this] { return ui_.ask_description("상세설명 검색창"); }, console_);
+    const std::string bounds =
+        listings::search_bounds_text(listings::search_ranges(form.ranges), form.street, form.floor_types);
+    build_page([&] { maps_.make_map(rows, {"검색결과", bounds, {}, false}); });
+  });
 }
 
 void MainWindow::save() {
-  const std::optional<std::string> entry =
-      listings::save_condition(context_.tables.data_base, search_tab_->range_entries(), search_tab_->name(),
-                               context_.maps.today, folders(), context_.s3, console_);
-  if (entry) conditions_tab_->append_entry(*entry);
+  act("조건을 저장하지 못했습니다", [&] {
+    const listings::SaveOutcome saved =
+        listings::save_condition(context_.tables.data_base, search_tab_->range_entries(), search_tab_->name(),
+                                 context_.maps.today, folders(), context_.s3, console_);
+    if (saved.entry) conditions_tab_->append_entry(*saved.entry);
+    status_bar_->show_failure(saved.failure);
+  });
 }
 
 void MainWindow::dele() {
-  if (!ui_.ask_ok_cancel("DEL", "목록을 삭제합니다.")) return;
-  const std::optional<std::string> entry = conditions_tab_->selected_entry();
-  if (!entry) return;
-  if (listings::delete_condition(*entry, folders(), *context_.s3, console_)) conditions_tab_->remove_selected_entry();
+  act("조건을 삭제하지 못했습니다", [&] {
+    const std::optional<std::string> entry = conditions_tab_->selected_entry();
+    // The box names the condition it deletes on its second line.
+    if (!ui_.ask_ok_cancel("DEL", "목록을 삭제합니다." + (entry ? "\n" + *entry : std::string()))) return;
+    if (!entry) return;
+    const listings::DeleteOutcome deleted = listings::delete_condition(*entry, folders(), *context_.s3, console_);
+    if (deleted.remove_entry) conditions_tab_->remove_selected_entry();
+    status_bar_->show_failure(deleted.failure);
+  });
 }
 
 void MainWindow::load() {
-  const std::optional<std::string> entry = conditions_tab_->selected_entry();
-  if (!entry) return;
-  show_map([&] {
+  act("검색 중 오류가 발생했습니다", [&] {
+    const std::optional<std::string> entry = conditions_tab_->selected_entry();
+    if (!entry) return;
     const listings::SavedCondition condition = listings::parse_condition_name(*entry);
     const listings::SearchRanges ranges = listings::ranges_of(condition);
     const listings::StreetSelection street = search_tab_->street_selection();
     const listings::FloorTypeSelection floor_types = search_tab_->floor_type_selection();
-    maps_.make_map(listings::rows_for_condition_search(context_.tables, ranges, street, floor_types),
-                   {"조건 " + condition.et_name, listings::search_bounds_text(ranges, street, floor_types), {}, false});
+    const table::Table rows = listings::rows_for_condition_search(context_.tables, ranges, street, floor_types);
+    const std::string bounds = listings::search_bounds_text(ranges, street, floor_types);
+    build_page([&] { maps_.make_map(rows, {"조건 " + condition.et_name, bounds, {}, false}); });
   });
 }
 
 void MainWindow::update() {
-  try {
-    const listings::UpdateOutcome outcome = listings::update_condition(
-        conditions_tab_->selected_entry(), context_.tables.data_base, folders(),
-        [this](const table::Table& rows, const std::string& et_name) {
-          maps_.make_update_map(rows, et_name, {et_name + " 신규매물", {}, {}, false});
-        },
-        console_);
-    if (outcome == listings::UpdateOutcome::nothing_new) {
-      ui_.show_message(MessageKind::information, "업데이트", "새로운 매물이 없습니다.");
+  act("신규매물을 확인하지 못했습니다", [&] {
+    try {
+      const listings::UpdateOutcome outcome = listings::update_condition(
+          conditions_tab_->selected_entry(), context_.tables.data_base, folders(),
+          [this](const table::Table& rows, const std::string& et_name) {
+            build_page([&] { maps_.make_update_map(rows, et_name, {et_name + " 신규매물", {}, {}, false}); });
+          },
+          console_);
+      if (outcome == listings::UpdateOutcome::nothing_new) {
+        ui_.show_message(MessageKind::information, "업데이트", "새로운 매물이 없습니다.");
+      }
+    } catch (const std::exception& error) {
+      console_ << error.what() << std::endl;
+      ui_.show_message(MessageKind::error, "오류",
+                       "신규매물 확인 중 오류가 발생했습니다: " + window_text_of(error, "예기치 않은 오류입니다"));
     }
-  } catch (const std::exception& error) {
-    console_ << error.what() << std::endl;
-    ui_.show_message(MessageKind::error, "오류", std::string("신규매물 확인 중 오류가 발생했습니다: ") + error.what());
-  }
+  });
 }
 
 std::vector<std::string> MainWindow::publication_days() {
@@ -163,22 +194,24 @@ std::vector<std::string> MainWindow::publication_days() {
 
 void MainWindow::creat_newmap() {
   const std::optional<std::string> entry = daily_tab_->selected_entry();
-  if (!entry) return;
-  show_map([&] {
+  act(entry.value_or("신규매물") + "을 보여 주지 못했습니다", [&] {
+    if (!entry) return;
     const std::optional<table::Table> rows =
         listings::daily_rows(*entry, storage::bucket_reader(*context_.s3), context_.tables.data_base, console_);
-    if (rows) maps_.make_new_listings_map(*rows, {*entry, {}, {}, false});
+    if (rows) build_page([&] { maps_.make_new_listings_map(*rows, {*entry, {}, {}, false}); });
   });
 }
 
 void MainWindow::search_floors() {
-  const listings::FloorForm form = floors_tab_->form();
-  listings::search_floors(
-      form, context_.tables, ui_,
-      [&](const table::Table&, const table::Table& map_rows) {
-        maps_.make_map(map_rows, {"연층조합", listings::floor_form_text(form), {}, true});
-      },
-      console_);
+  act("연층조합을 검색하지 못했습니다", [&] {
+    const listings::FloorForm form = floors_tab_->form();
+    listings::search_floors(
+        form, context_.tables, ui_,
+        [&](const table::Table&, const table::Table& map_rows) {
+          build_page([&] { maps_.make_map(map_rows, {"연층조합", listings::floor_form_text(form), {}, true}); });
+        },
+        console_);
+  });
 }
 
 bool MainWindow::on_closing() {

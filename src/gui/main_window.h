@@ -2,9 +2,11 @@
 // 연층조합 built into the status window, the handlers of every tab, and the
 // close request, which asks first and then runs the closing synchronisation.
 // A handler reads its form, calls one listings function and shows the
-// result; a failure ends the action with its text on the console unless a
-// box is named for it. The window's page server starts with it and serves
-// its map pages until the window object ends (PageServerError when it cannot
+// result under the busy cursor; a failure ends the action with its text on
+// the console and, unless a box is named for it, a Korean line in the
+// status bar at the window's foot, which also names the tables the load
+// could not read. The window's page server starts with it and serves its
+// map pages until the window object ends (PageServerError when it cannot
 // start).
 #pragma once
 
@@ -36,6 +38,7 @@ class ConditionsTab;
 class DailyTab;
 class FloorsTab;
 class SearchTab;
+class StatusBar;
 
 // What every handler works on, taken from the loader's data record.
 struct MainContext {
@@ -76,13 +79,19 @@ class MainWindow {
   ConditionsTab& conditions_tab() { return *conditions_tab_; }
   DailyTab& daily_tab() { return *daily_tab_; }
   FloorsTab& floors_tab() { return *floors_tab_; }
+  StatusBar& status_bar() { return *status_bar_; }
 
  private:
   listings::ConditionFolders folders() const;
   std::vector<std::string> publication_days();
-  // Runs a builder of the map pages; its failure goes to the console.
+  // Runs one user action: the last failure line goes and the busy cursor
+  // shows; a failure that ends the action prints its console line and is
+  // told in the status bar, in its own words or else as `otherwise`.
+  template <typename Action>
+  void act(const std::string& otherwise, Action&& action);
+  // Runs a builder of the map pages; any failure is the page's.
   template <typename Build>
-  void show_map(Build&& build);
+  static void build_page(Build&& build);
 
   UiServices& ui_;
   std::ostream& console_;
@@ -95,6 +104,7 @@ class MainWindow {
   std::unique_ptr<ConditionsTab> conditions_tab_;
   std::unique_ptr<DailyTab> daily_tab_;
   std::unique_ptr<FloorsTab> floors_tab_;
+  std::unique_ptr<StatusBar> status_bar_;
 };
 
 }  // namespace parvela

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "gui/busy_cursor.h"
 #include "gui/custom_dialog.h"
 #include "gui/download_progress.h"
 #include "platform/platform.h"
@@ -27,10 +28,19 @@ QMessageBox::Icon icon_of(MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
+// The window a box opens over: the active one, or, while another program
+// has the focus (the browser showing a map page), the program's own window.
+QWidget* owner_window() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->windowType() == Qt::Window) return widget;
+  return nullptr;
+}
+
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                                 QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons,
-                  QApplication::activeWindow());
+  const AnswerCursor arrow;
+  QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), buttons, owner_window());
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -51,7 +61,8 @@ bool QtUiServices::ask_ok_cancel(const std::string& title, const std::string& te
 }
 
 std::optional<std::string> QtUiServices::ask_description(const std::string& title) {
-  CustomDialog dialog(QApplication::activeWindow(), QString::fromStdString(title));
+  const AnswerCursor arrow;
+  CustomDialog dialog(owner_window(), QString::fromStdString(title));
   return dialog.ask();
 }
 

@@ -1,5 +1,7 @@
-// The program's UiServices: Qt message boxes parented to the active window,
-// the installer's progress window, and the desktop (browser, programs, clock).
+// The program's UiServices: Qt message boxes over the active window (over
+// the program's own window while another program is active), with the arrow
+// cursor during busy work, the installer's progress window, and the desktop
+// (browser, programs, clock).
 #pragma once
 
 #include "ui/ui_services.h"
@@ -12,7 +14,7 @@ class QtUiServices : public UiServices {
   bool ask_yes_no(MessageKind icon, const std::string& title, const std::string& text) override;
   bool ask_ok_cancel(const std::string& title, const std::string& text) override;
 
-  // CustomDialog over the active window.
+  // CustomDialog over the window a box would open over.
   std::optional<std::string> ask_description(const std::string& title) override;
   std::unique_ptr<ProgressWindow> show_download_progress() override;
 

@@ -66,11 +66,11 @@ QListWidget* selection_list(QWidget* parent, const QStringList& items) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   list->addItems(items);
-  // Like a list box of 6 characters and 3 lines: a longer item is cut off.
+  // A list box of 6 characters and 3 lines, widened to its longest item.
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   set_width_in_characters(list, 6);
-  list->setFixedHeight(list->sizeHintForRow(0) * 3 + 2 * list->frameWidth());
+  set_height_in_lines(list, 3);
   return list;
 }
 
@@ -87,8 +87,8 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
   e_noc_max = range_entry("e_noc_max");
   e_name = new QLineEdit(QString::fromUtf8(listings::kNamePlaceholder), tab);
   e_name->setObjectName(QStringLiteral("e_name"));
-  set_width_in_characters(e_name, 22);
   set_name_colour("grey");
+  set_width_in_characters(e_name, 22);  // wide enough for the placeholder
   e_name->installEventFilter(new PlaceholderFocus(*this, e_name));
   entry_street = selection_list(tab, {QStringLiteral("이면"), QStringLiteral("대로변")});
   entry_FL = selection_list(tab, {QStringLiteral("단층"), QStringLiteral("연층"), QStringLiteral("통임대(0층)")});
@@ -135,6 +135,13 @@ SearchTab::SearchTab(UiServices& ui, QWidget* tab, SearchTabHandlers handlers) :
                   Qt::AlignCenter);
 
   insert_noc_defaults();
+  // Enter in any field of the tab searches, as 검색 does.
+  for (QLineEdit* entry :
+       {e_m2_min, e_m2_max, e_fee_min, e_fee_max, e_floor_min, e_floor_max, e_noc_min, e_noc_max, e_name}) {
+    QObject::connect(entry, &QLineEdit::returnPressed, tab, [mapping = handlers.mapping] {
+      if (mapping) mapping();
+    });
+  }
 }
 
 QLineEdit* SearchTab::range_entry(const char* widget_name) {

@@ -1,6 +1,7 @@
 // The search form of the 검색 tab: the eight range entries with their key
 // check, the two selection lists, the name entry with its grey placeholder,
-// and the reset. The buttons call the handlers they are given.
+// and the reset. The buttons call the handlers they are given; Enter in any
+// entry of the tab calls that of 검색.
 #pragma once
 
 #include <functional>

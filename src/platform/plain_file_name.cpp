@@ -33,19 +33,49 @@ bool is_reserved_device_name(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> plain_file_name_problem(std::string_view name) {
-  if (name.empty()) return "The name is empty";
-  if (name == "." || name == "..") return "The name stands for a folder";
-  for (const char c : name) {
-    if (c == '/' || c == '\\') return "The name holds a path separator";
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "The name holds a control character";
-    if (forbidden_characters.find(c) != std::string_view::npos) {
-      return std::string("The name holds the character ") + c + ", which Windows does not allow";
-    }
+std::size_t file_name_length(std::string_view utf8_name, NameLength how) {
+  if (how == NameLength::utf8_bytes) return utf8_name.size();
+  std::size_t units = 0;
+  for (const char c : utf8_name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    units += byte >= 0xF0 ? 2 : 1;        // four bytes: beyond U+FFFF, a surrogate pair
   }
-  if (name.back() == ' ' || name.back() == '.') return "The name ends with a space or a full stop";
-  if (is_reserved_device_name(name)) return "The name is reserved for a device on Windows";
+  return units;
+}
+
+std::optional<FileNameProblem> file_name_problem(std::string_view name) {
+  using Kind = FileNameProblem::Kind;
+  if (name.empty()) return FileNameProblem{Kind::empty};
+  if (name == "." || name == "..") return FileNameProblem{Kind::folder};
+  for (const char c : name) {
+    if (c == '/' || c == '\\') return FileNameProblem{Kind::path_separator};
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return FileNameProblem{Kind::control_character};
+    if (forbidden_characters.find(c) != std::string_view::npos) return FileNameProblem{Kind::windows_character, c};
+  }
+  if (name.back() == ' ' || name.back() == '.') return FileNameProblem{Kind::trailing_space_or_full_stop};
+  if (is_reserved_device_name(name)) return FileNameProblem{Kind::device_name};
+  if (file_name_length(name, kFileNameLength) > kMaxFileNameLength) return FileNameProblem{Kind::too_long};
   return std::nullopt;
+}
+
+std::optional<std::string> plain_file_name_problem(std::string_view name) {
+  const std::optional<FileNameProblem> problem = file_name_problem(name);
+  if (!problem) return std::nullopt;
+  switch (problem->kind) {
+    case FileNameProblem::Kind::empty: return "The name is empty";
+    case FileNameProblem::Kind::folder: return "The name stands for a folder";
+    case FileNameProblem::Kind::path_separator: return "The name holds a path separator";
+    case FileNameProblem::Kind::control_character: return "The name holds a control character";
+    case FileNameProblem::Kind::windows_character:
+      return std::string("The name holds the character ") + problem->character + ", which Windows does not allow";
+    case FileNameProblem::Kind::trailing_space_or_full_stop: return "The name ends with a space or a full stop";
+    case FileNameProblem::Kind::device_name: return "The name is reserved for a device on Windows";
+    case FileNameProblem::Kind::too_long:
+      return std::string("The name is longer than the ") + std::to_string(kMaxFileNameLength) +
+             (kFileNameLength == NameLength::utf8_bytes ? " bytes" : " UTF-16 code units") + " a file name may have";
+  }
+  return "The name is not a plain file name";
 }
 
 }  // namespace parvela::platform

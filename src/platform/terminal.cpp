@@ -108,6 +108,8 @@ void use_binary_standard_output() {
 #endif
 }
 
+void flush_console_lines(std::ostream& console) { console.setf(std::ios::unitbuf); }
+
 std::string read_secret_line() {
   std::string line;
   {

@@ -1,8 +1,9 @@
-// The console of the command-line programs: their arguments, standard
-// output as bytes, and a secret read without echo from a terminal (as a
-// plain line from a pipe or a file).
+// The console of the programs: their arguments, standard output as bytes,
+// console lines that are out as soon as they are written, and a secret read
+// without echo from a terminal (as a plain line from a pipe or a file).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ std::vector<std::string> utf8_arguments(int argc, char** argv);
 
 // Standard output takes bytes as they are: no LF to CR LF translation.
 void use_binary_standard_output();
+
+// Every write to `console` goes out at once, also when the stream is a file
+// or a pipe, which would otherwise hold the lines back until its buffer
+// fills or the program ends.
+void flush_console_lines(std::ostream& console);
 
 // Keeps a typed secret off the screen: while a HiddenTyping lives, a
 // terminal on standard input does not echo what is typed. When standard

@@ -46,8 +46,9 @@ Regex::Regex(std::string_view pattern) : pattern_(pattern), compiled_(std::make_
   compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP,
                                   &code, &offset, nullptr);
   if (!compiled_->code)
-    throw TableError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) + ": " +
-                     error_text(code));
+    throw PatternError(
+        "invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) + ": " + error_text(code), pattern_,
+        PatternError::Kind::invalid);
   compiled_->match = pcre2_match_data_create_from_pattern(compiled_->code, nullptr);
   compiled_->context = pcre2_match_context_create(nullptr);
   if (!compiled_->match || !compiled_->context) throw TableError("out of memory compiling a pattern");
@@ -72,7 +73,8 @@ bool Regex::search(std::string_view subject, Utf8 utf8) const {
                        compiled_->match, compiled_->context);
   if (rc >= 0) return true;
   if (rc == PCRE2_ERROR_NOMATCH || (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21)) return false;
-  throw TableError("pattern \"" + pattern_ + "\" failed: " + error_text(rc));
+  throw PatternError("pattern \"" + pattern_ + "\" failed: " + error_text(rc), pattern_,
+                     PatternError::Kind::too_complex);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // A compiled regular expression (Perl syntax: anchors, alternation,
 // look-ahead), searched anywhere in UTF-8 texts, case-sensitive. Compiling
 // fails with the library's message for an invalid pattern. A search that
-// runs past the backtracking limits fails instead of hanging; a subject that
-// is not valid UTF-8 never matches.
+// runs past the backtracking limits fails instead of hanging (both are
+// PatternError); a subject that is not valid UTF-8 never matches.
 // One Regex is used by one thread at a time (it owns its match data).
 #pragma once
 
@@ -14,8 +14,24 @@
 #include "table/column.h"
 #include "table/condition.h"
 #include "table/packed_texts.h"
+#include "table/table_error.h"
 
 namespace parvela::table {
+
+// A pattern that does not compile, or whose search ran past the
+// backtracking limits; names the pattern as it was given.
+class PatternError : public TableError {
+ public:
+  enum class Kind { invalid, too_complex };
+  PatternError(const std::string& what, std::string pattern, Kind kind)
+      : TableError(what), pattern_(std::move(pattern)), kind_(kind) {}
+  const std::string& pattern() const noexcept { return pattern_; }
+  Kind kind() const noexcept { return kind_; }
+
+ private:
+  std::string pattern_;
+  Kind kind_;
+};
 
 class Regex {
  public:

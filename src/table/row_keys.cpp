@@ -70,7 +70,8 @@ uint32_t KeyDictionary::code(const Cell& cell, uint64_t hash) {
   slot.code_plus_one = code + 1;
   if (cell.kind() == CellKind::text) {
     slot.text_size_plus_one = static_cast<uint32_t>(cell.text().size()) + 1;
-    std::memcpy(slot.prefix, cell.text().data(), std::min(cell.text().size(), kPrefix));
+    // An empty text may have no bytes behind it, and memcpy takes none.
+    if (!cell.text().empty()) std::memcpy(slot.prefix, cell.text().data(), std::min(cell.text().size(), kPrefix));
   }
   if (cells_.size() * 2 > slots_.size()) grow();
   return code;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "password_hash.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace parvela::devserver {
 namespace {
@@ -91,6 +95,60 @@ TEST(SignInService, DailyLimitCountsSuccessesAndStartsAgainNextDay) {
   EXPECT_EQ(over.body.dump().find("Unsupported version"), std::string::npos);
   EXPECT_EQ(service.sign_in(request("demo", "demo1234"), day_one).status, 200) << "limits are per user";
   EXPECT_EQ(service.sign_in(request("broker2", "parvela-2"), day_two).status, 200);
+}
+
+// Each service stands for one demo run; the counts file is the demo's state.
+TEST(SignInService, ACountsFileCarriesTheDaysSignInsIntoTheNextRun) {
+  testing::TempFolder folder;
+  const std::filesystem::path counts = folder.path() / "sign-in-counts.json";
+  std::ostringstream console;
+  const auto broker2 = [](SignInService& service, int day) {
+    return service.sign_in(request("broker2", "parvela-2"), day).status;
+  };
+  {
+    SignInService first_run(users(), "1.8", counts, console);
+    EXPECT_EQ(broker2(first_run, day_one), 200);
+    EXPECT_EQ(first_run.sign_in(request("broker2", "wrong"), day_one).status, 403);  // not counted
+  }
+  {
+    SignInService second_run(users(), "1.8", counts, console);
+    EXPECT_EQ(broker2(second_run, day_one), 200);
+    EXPECT_EQ(broker2(second_run, day_one), 403) << "two sign-ins a day, over two runs";
+  }
+  {
+    SignInService next_day(users(), "1.8", counts, console);
+    EXPECT_EQ(broker2(next_day, day_two), 200);
+    EXPECT_EQ(broker2(next_day, day_two), 200);
+    EXPECT_EQ(broker2(next_day, day_two), 403);
+    EXPECT_EQ(next_day.sign_in(request("demo", "demo1234"), day_two).status, 200);
+  }
+  const json kept = json::parse(parvela::testing::read_existing_file(counts));
+  EXPECT_EQ(kept, (json{{"broker2", {{"day", day_two}, {"count", 2}}}, {"demo", {{"day", day_two}, {"count", 1}}}}));
+  EXPECT_EQ(console.str(), "");
+  // Without the file the counts are the run's own.
+  SignInService in_memory(users(), "1.8");
+  EXPECT_EQ(broker2(in_memory, day_two), 200);
+}
+
+TEST(SignInService, ACountsFileThatCannotBeReadStartsTheCountsAgain) {
+  testing::TempFolder folder;
+  const std::filesystem::path counts = folder.path() / "sign-in-counts.json";
+  for (const char* bytes : {"not json", "[1, 2]", R"({"broker2": {"day": "today", "count": 2}})",
+                            R"({"nobody": {"day": 20261220, "count": 9}})"}) {
+    parvela::testing::write_file(counts, bytes);
+    std::ostringstream console;
+    SignInService service(users(), "1.8", counts, console);
+    EXPECT_EQ(service.sign_in(request("broker2", "parvela-2"), day_one).status, 200) << bytes;
+    EXPECT_EQ(service.sign_in(request("broker2", "parvela-2"), day_one).status, 200) << bytes;
+    EXPECT_EQ(service.sign_in(request("broker2", "parvela-2"), day_one).status, 403) << bytes;
+  }
+  // A file that cannot be written is said, and the count goes on in memory.
+  const std::filesystem::path in_a_folder = folder.path() / "counts-folder";
+  std::filesystem::create_directories(in_a_folder / "inside");
+  std::ostringstream console;
+  SignInService service(users(), "1.8", in_a_folder, console);
+  EXPECT_EQ(service.sign_in(request("broker2", "parvela-2"), day_one).status, 200);
+  EXPECT_NE(console.str().find("Cannot keep the sign-in counts in "), std::string::npos) << console.str();
 }
 
 TEST(SignInService, RefusesBrokenUsersAndMinimumVersion) {

@@ -87,6 +87,26 @@ TEST(LoaderTest, FinalisationWaitsOneHundredMillisecondsAfterTheLastTask) {
   EXPECT_GE(since_ready.elapsed(), 80);
 }
 
+TEST(LoaderTest, TheStatusWindowNamesTheTablesTheLoadCouldNotRead) {
+  LoaderRun r;
+  r.tables = [] {
+    listings::ListingTables tables;
+    tables.load_notices = {"강북 매물 파일을 읽지 못했습니다. 검색 결과에 강북 매물이 빠집니다.",
+                           "강동 매물 파일을 읽지 못했습니다. 검색 결과에 강동 매물이 빠집니다."};
+    return tables;
+  };
+  r.loader->start(UserRecord());
+  EXPECT_FALSE(r.loader->load_notices()->isVisible());  // nothing to say before the load is over
+  ASSERT_TRUE(process_events_until([&] { return r.loader->load_notices()->isVisible(); }, 2000));
+  EXPECT_EQ(r.loader->load_notices()->text(),
+            QStringLiteral("강북 매물 파일을 읽지 못했습니다. 검색 결과에 강북 매물이 빠집니다.\n"
+                           "강동 매물 파일을 읽지 못했습니다. 검색 결과에 강동 매물이 빠집니다."));
+  EXPECT_TRUE(r.loader->window()->rect().contains(r.loader->load_notices()->geometry()));
+  ASSERT_TRUE(process_events_until([&] { return r.built > 0; }, 2000));
+  EXPECT_EQ(r.loader->load_notices(), nullptr);  // the main window's status bar takes over
+  EXPECT_EQ(r.loader->loaded_data().data->tables.load_notices.size(), 2u);
+}
+
 TEST(LoaderTest, AFailedDataTaskShowsItsErrorAndStalls) {
   LoaderRun r;
   r.tables = []() -> listings::ListingTables { throw std::runtime_error("cannot cast \"x\" to real"); };

@@ -21,10 +21,8 @@
 #include "gui/floors_tab.h"
 #include "gui/search_tab.h"
 #include "http/percent_encoding.h"
-#include "listings/tables/listing_tables.h"
+#include "main_window_fixture.h"
 #include "platform/platform.h"
-#include "sample_data.h"
-#include "storage/bucket_file.h"
 #include "storage/folder_store.h"
 #include "support/loopback_http.h"
 #include "support/scripted_ui.h"
@@ -33,47 +31,10 @@
 namespace parvela {
 namespace {
 
+using testing::sample_context;
 using testing::ScriptedUi;
 
 namespace fs = std::filesystem;
-
-// A small sample bucket in a folder, read into the tables as the loader does.
-class SampleBucket {
- public:
-  SampleBucket() {
-    sample_data::write_sample_data({0.005, 7, bucket_folder(), "데모부동산"});
-    tables_ = listings::load_listing_tables(storage::bucket_reader(store), storage::packed_bucket_reader(store),
-                                            load_console_);
-  }
-  fs::path bucket_folder() const { return temp_.path() / "bucket"; }
-  fs::path home() const { return temp_.path() / "home"; }
-  const listings::ListingTables& tables() const { return tables_; }
-
-  testing::TempFolder temp_;
-  storage::FolderStore store{bucket_folder()};
-
- private:
-  std::ostringstream load_console_;
-  listings::ListingTables tables_;
-};
-
-SampleBucket& sample() {
-  static SampleBucket bucket;
-  return bucket;
-}
-
-MainContext sample_context(storage::ObjectStore& store, const fs::path& home) {
-  MainContext context;
-  context.tables = sample().tables();
-  context.s3 = &store;
-  context.company = "데모부동산";
-  context.home_folder = home;
-  context.maps = {{{"https://portal.test", "https://map.test", "https://register.test"},
-                   "https://tiles.test/{z}/{x}/{y}.png",
-                   "© tiles.test"},
-                  "12.21"};
-  return context;
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -357,7 +318,7 @@ class SampleMainWindowTest : public ::testing::Test {
   std::ostringstream console;
   testing::TempFolder temp;
   QWidget* window = new QWidget;
-  MainWindow main{ui, console, sample_context(sample().store, temp.path())};
+  MainWindow main{ui, console, sample_context(testing::sample_store(), temp.path())};
 
   void SetUp() override {
     new QVBoxLayout(window);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/busy_cursor.h"
 #include "platform/platform.h"
 
 namespace parvela {
@@ -27,6 +28,7 @@ struct SeenBox {
   QString title, text;
   QMessageBox::StandardButtons buttons;
   QWidget* parent = nullptr;
+  QRect geometry;
 };
 
 // Reads the box that the call opens and answers it with `answer`.
@@ -38,7 +40,8 @@ SeenBox answer_next_box(QMessageBox::StandardButton answer, const std::function<
       ADD_FAILURE() << "no message box open";
       return;
     }
-    seen = {box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
+    seen = {box->icon(),         box->windowTitle(),  box->text(), box->standardButtons(),
+            box->parentWidget(), box->frameGeometry()};
     box->button(answer)->click();
   });
   call();
@@ -96,6 +99,57 @@ TEST(QtUiServicesTest, MessageBoxesHaveTheirKindButtonsAndAnswer) {
     EXPECT_EQ(seen.parent, &owner) << "case " << i;
     EXPECT_EQ(result, cases[i].result) << "case " << i;
   }
+}
+
+// A map page in the browser leaves no window of the program active; the
+// question of the close request must still open over the program's window.
+TEST(QtUiServicesTest, BoxesOpenOverTheProgramsWindowWhileAnotherProgramIsActive) {
+  QtUiServices ui;
+  QWidget main_window;
+  main_window.setFixedSize(270, 340);
+  main_window.move(600, 300);
+  main_window.show();
+  {
+    QWidget browser;  // stands for the other program's window, then goes
+    browser.show();
+    browser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  const SeenBox seen =
+      answer_next_box(QMessageBox::Cancel, [&] { ui.ask_ok_cancel("종료", "정말로 종료하시겠습니까?"); });
+  EXPECT_EQ(seen.parent, &main_window);
+  EXPECT_EQ(seen.title, "종료");
+  EXPECT_TRUE(main_window.frameGeometry().contains(seen.geometry.center()))
+      << seen.geometry.x() << "," << seen.geometry.y() << " " << seen.geometry.width() << "x" << seen.geometry.height();
+}
+
+// A box in the middle of busy work shows the arrow while it waits, and the
+// busy cursor comes back once it is answered.
+TEST(QtUiServicesTest, ABoxOverBusyWorkShowsTheArrowUntilItIsAnswered) {
+  QtUiServices ui;
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  std::optional<Qt::CursorShape> while_open;
+  {
+    const BusyCursor busy;
+    answer_next_box(QMessageBox::Ok, [&] {
+      QTimer::singleShot(0, [&] {
+        if (const QCursor* cursor = QApplication::overrideCursor()) while_open = cursor->shape();
+      });
+      ui.show_message(MessageKind::information, "검색 완료", "총 1개의 조합을 찾았습니다.");
+    });
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(while_open, Qt::ArrowCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Without busy work a box leaves the cursor alone.
+  answer_next_box(QMessageBox::Ok, [&] { ui.show_message(MessageKind::information, "제목", "본문"); });
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 QDialog* open_progress_window() {

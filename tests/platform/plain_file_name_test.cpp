@@ -42,5 +42,56 @@ TEST(PlainFileNameTest, RefusesWhatIsNotAPlainFileNameOnEverySystem) {
   for (const auto& [name, problem] : refused) EXPECT_EQ(plain_file_name_problem(name), problem) << name;
 }
 
+TEST(PlainFileNameTest, NamesAreCountedInBytesOnLinuxAndInUtf16UnitsOnWindows) {
+  const std::string hangul_85 = [] {
+    std::string text;
+    for (int i = 0; i < 85; ++i) text += "강";
+    return text;
+  }();
+  const struct {
+    std::string name;
+    size_t bytes, units;
+  } cases[] = {
+      {"", 0, 0},
+      {"abc.txt", 7, 7},
+      {"강남역", 9, 3},
+      {"\xF0\x9F\x98\x80", 4, 2},  // U+1F600, beyond U+FFFF: a surrogate pair
+      {"é😀x", 7, 4},
+      {hangul_85, 255, 85},
+      {std::string(255, 'a'), 255, 255},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(file_name_length(c.name, NameLength::utf8_bytes), c.bytes) << c.name;
+    EXPECT_EQ(file_name_length(c.name, NameLength::utf16_units), c.units) << c.name;
+  }
+}
+
+TEST(PlainFileNameTest, RefusesANameLongerThanThePlatformsFileSystemsTake) {
+  EXPECT_EQ(plain_file_name_problem(std::string(255, 'a')), std::nullopt);
+  const std::optional<FileNameProblem> long_ascii = file_name_problem(std::string(256, 'a'));
+  ASSERT_TRUE(long_ascii);
+  EXPECT_EQ(long_ascii->kind, FileNameProblem::Kind::too_long);
+  // 86 Hangul syllables are 258 bytes of UTF-8 but 86 UTF-16 units.
+  std::string hangul_86;
+  for (int i = 0; i < 86; ++i) hangul_86 += "강";
+#ifdef _WIN32
+  EXPECT_EQ(plain_file_name_problem(hangul_86), std::nullopt);
+  EXPECT_EQ(plain_file_name_problem(std::string(256, 'a')),
+            "The name is longer than the 255 UTF-16 code units a file name may have");
+#else
+  EXPECT_EQ(plain_file_name_problem(hangul_86), "The name is longer than the 255 bytes a file name may have");
+  EXPECT_EQ(plain_file_name_problem(hangul_86.substr(0, 255)), std::nullopt);
+#endif
+}
+
+TEST(PlainFileNameTest, ProblemsNameTheRefusedCharacter) {
+  for (const char c : std::string_view("<>:\"|?*")) {
+    const std::optional<FileNameProblem> problem = file_name_problem(std::string("a") + c + "b");
+    ASSERT_TRUE(problem) << c;
+    EXPECT_EQ(problem->kind, FileNameProblem::Kind::windows_character) << c;
+    EXPECT_EQ(problem->character, c);
+  }
+}
+
 }  // namespace
 }  // namespace parvela::platform

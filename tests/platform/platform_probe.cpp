@@ -2,6 +2,11 @@
 // hands it to standard output, byte for byte.
 //
 //   parvela_platform_probe arguments TEXT...   each TEXT on a line of its own
+//   parvela_platform_probe line TEXT           TEXT on a line, then the end
+//                                              without flushing, as when the
+//                                              program is ended
+//   parvela_platform_probe console-line TEXT   the same on a console that
+//                                              flush_console_lines set up
 //   parvela_platform_probe secret              "hidden" or "shown" (whether
 //                                              typing on standard input is kept
 //                                              off the screen), then the secret
@@ -12,6 +17,7 @@
 //                                              console, then writes what
 //                                              "secret" writes into the file OUT
 // Anything else exits with status 2.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -61,6 +67,11 @@ int main(int argc, char** argv) {
   if (arguments.size() >= 2 && arguments[1] == "arguments") {
     for (size_t i = 2; i < arguments.size(); ++i) std::cout << arguments[i] << '\n';
     return 0;
+  }
+  if (arguments.size() == 3 && (arguments[1] == "line" || arguments[1] == "console-line")) {
+    if (arguments[1] == "console-line") flush_console_lines(std::cout);
+    std::cout << arguments[2] << '\n';
+    std::_Exit(0);
   }
   if (arguments.size() == 2 && arguments[1] == "secret") {
     write_secret(std::cout);

@@ -127,5 +127,21 @@ TEST_F(ConsoleTest, ASecretFromAFileIsAPlainLineWithoutItsLineEnd) {
   EXPECT_EQ(run.output, "shown\n비밀번호 1234\n");
 }
 
+// Standard output into a file holds lines back until its buffer fills or the
+// program ends normally; a console line must be out as soon as it is written.
+TEST_F(ConsoleTest, AConsoleLineIsOutBeforeTheProgramEnds) {
+  const std::string line = "Cannot save the condition 'a/b': The name holds a path separator";
+  const Run held_back = run({"line", line});
+  EXPECT_EQ(held_back.status, 0);
+#ifndef _WIN32
+  // Lost: the program ended before the buffer went out. (The C library of
+  // the Windows build, run under wine, writes the line out even so.)
+  EXPECT_EQ(held_back.output, "");
+#endif
+  const Run console = run({"console-line", line});
+  EXPECT_EQ(console.status, 0);
+  EXPECT_EQ(console.output, line + "\n");
+}
+
 }  // namespace
 }  // namespace parvela::platform

@@ -48,6 +48,15 @@ TEST(DropDuplicates, KeepLastOfThreeKeepsTheThirdWithItsLabel) {
   EXPECT_EQ(kept.column("v").cell(0).integer(), 3);
 }
 
+// An empty text is a key like any other, apart from a missing cell (the
+// sanitizer build saw its empty bytes copied into the key dictionary).
+TEST(DropDuplicates, AnEmptyTextIsAKeyOfItsOwn) {
+  Table t({{"사용승인일", mixed({"", "2001-05-01", "", Value()})}, {"v", ints({1, 2, 3, 4})}}, {0, 1, 2, 3});
+  std::vector<ColumnName> keys{"사용승인일"};
+  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::first)), (LabelList{0, 1, 3}));
+  EXPECT_EQ(labels_of(drop_duplicates(t, keys, Keep::last)), (LabelList{1, 2, 3}));
+}
+
 TEST(FirstOfKind, EarliestEqualRowNumbersByValueMissingEqualsMissing) {
   Table t({{"층", mixed({3, 3.0, "3", Value(), Value(), 4})}, {"월세", ints({1, 1, 1, 2, 2, 1})}});
   EXPECT_EQ(first_of_kind(t, {"층", "월세"}), (std::vector<size_t>{0, 0, 2, 3, 3, 5}));

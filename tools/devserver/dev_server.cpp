@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
+#include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -50,7 +51,8 @@ SignInService load_users(const DevServerConfig& config) {
   if (users.is_discarded())
     throw std::runtime_error("the users file is not JSON: " + platform::path_utf8(config.users_file));
   try {
-    return SignInService(users, config.minimum_version);
+    if (config.sign_in_counts_file.empty()) return SignInService(users, config.minimum_version);
+    return SignInService(users, config.minimum_version, config.sign_in_counts_file, std::cerr);
   } catch (const std::invalid_argument& error) {
     throw std::runtime_error(platform::path_utf8(config.users_file) + ": " + error.what());
   }

@@ -39,6 +39,8 @@ struct DevServerConfig {
   std::filesystem::path cert_file;
   std::filesystem::path key_file;
   std::filesystem::path users_file;  // JSON array of user entries, see sign_in_service.h
+  // Where the day's sign-in counts are kept between runs; empty: in memory.
+  std::filesystem::path sign_in_counts_file;
   std::string minimum_version = "1.8";
   // Either may stay empty: the installer, or its signature, then answers 404.
   std::filesystem::path installer_file;

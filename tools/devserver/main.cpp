@@ -2,6 +2,7 @@
 //
 //   parvela-devserver --cert F --key F --users F [--port N] [--installer F]
 //                     [--signing-key F] [--minimum-version V] [--installer-rate BYTES_PER_SECOND]
+//                     [--sign-in-counts F]
 //   parvela-devserver --hash-password      (reads a password from standard input)
 
 #include <atomic>
@@ -31,6 +32,7 @@ extern "C" void request_stop(int) { stop_requested = true; }
 constexpr const char* usage =
     "usage: parvela-devserver --cert F --key F --users F [--port N] [--installer F]\n"
     "                         [--signing-key F] [--minimum-version V] [--installer-rate BYTES_PER_SECOND]\n"
+    "                         [--sign-in-counts F]   (the day's sign-ins kept in F between runs)\n"
     "       parvela-devserver --hash-password   (password on standard input)\n";
 
 std::optional<std::size_t> positive_number(const std::string& text) {
@@ -68,6 +70,8 @@ std::optional<DevServerConfig> parse_options(int argc, char** argv) {
       config.signing_key_file = parvela::platform::utf8_path(value);
     } else if (name == "--minimum-version") {
       config.minimum_version = value;
+    } else if (name == "--sign-in-counts") {
+      config.sign_in_counts_file = parvela::platform::utf8_path(value);
     } else {
       return std::nullopt;
     }

@@ -1,11 +1,14 @@
 #include "sign_in_service.h"
 
 #include <charconv>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "file_bytes.h"
 #include "password_hash.h"
+#include "platform/platform.h"
 
 namespace parvela::devserver {
 namespace {
@@ -47,6 +50,14 @@ void check_entry(const json& entry) {
 
 }  // namespace
 
+SignInService::SignInService(const json& users, std::string minimum_version, std::filesystem::path counts_file,
+                             std::ostream& console)
+    : SignInService(users, std::move(minimum_version)) {
+  counts_file_ = std::move(counts_file);
+  console_ = &console;
+  read_counts();
+}
+
 SignInService::SignInService(const json& users, std::string minimum_version) {
   std::optional<std::vector<long>> minimum = parse_version(minimum_version);
   if (!minimum) throw std::invalid_argument("minimum version is not dotted numbers: " + minimum_version);
@@ -82,9 +93,55 @@ SignInReply SignInService::sign_in(std::string_view request_body, int day) {
     return message(403, "Wrong password or daily sign-in limit reached");
   }
   ++today.count;
+  if (!counts_file_.empty()) write_counts();
   json record = user->second;
   record.erase("password_hash");
   return {200, std::move(record)};
+}
+
+void SignInService::read_counts() {
+  std::error_code absent;
+  if (!std::filesystem::exists(counts_file_, absent)) return;  // none kept yet
+  json counts;
+  try {
+    counts = json::parse(read_file_bytes(counts_file_), nullptr, false);
+  } catch (const std::exception&) {
+    counts = json();  // a folder, or a file that cannot be read
+  }
+  if (!counts.is_object()) {
+    *console_ << "The sign-in counts in " << platform::path_utf8(counts_file_) << " cannot be read; they start at 0"
+              << std::endl;
+    return;
+  }
+  for (const auto& [id, kept] : counts.items()) {
+    if (!users_.contains(id) || !kept.is_object() || !kept.contains("day") || !kept["day"].is_number_integer() ||
+        !kept.contains("count") || !kept["count"].is_number_integer())
+      continue;
+    sign_ins_[id] = {kept["day"].get<int>(), kept["count"].get<long>()};
+  }
+}
+
+// Written beside the file and renamed over it, so that a service ended
+// while it writes leaves the earlier counts.
+void SignInService::write_counts() const {
+  json counts = json::object();
+  for (const auto& [id, on_day] : sign_ins_) counts[id] = {{"day", on_day.day}, {"count", on_day.count}};
+  std::filesystem::path written = counts_file_;
+  written += ".new";
+  {
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    out << counts.dump(2) << '\n';
+    if (!out) {
+      *console_ << "Cannot keep the sign-in counts in " << platform::path_utf8(counts_file_) << std::endl;
+      return;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(written, counts_file_, error);
+  if (error) {
+    *console_ << "Cannot keep the sign-in counts in " << platform::path_utf8(counts_file_) << ": " << error.message()
+              << std::endl;
+  }
 }
 
 }  // namespace parvela::devserver

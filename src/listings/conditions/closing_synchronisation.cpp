@@ -54,12 +54,24 @@ void delete_uploaded(const std::vector<fs::path>& files, const std::set<fs::path
   }
 }
 
+// The files of the folder's subfolders, which nothing lists, uploads or
+// deletes, each named by its path within the folder.
+void tell_skipped(const fs::path& folder, std::ostream& console) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it.depth() == 0 || !it->is_regular_file(error)) continue;
+    console << "Skipped " << platform::path_utf8(it->path().lexically_relative(folder))
+            << ": it lies in a subfolder of the update folder\n";
+  }
+}
+
 }  // namespace
 
 void closing_synchronisation(const fs::path& update_folder, const std::string& company, storage::ObjectStore& store,
                              std::ostream& console) {
   const std::set<fs::path> uploaded = upload_all(files_of(update_folder), company, store, console);
   delete_uploaded(files_of(update_folder), uploaded, console);
+  tell_skipped(update_folder, console);
   console << "All files have been processed\n";
 }
 

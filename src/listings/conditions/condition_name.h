@@ -44,9 +44,9 @@ SavedCondition condition_from_form(const RangeEntries& entries, const std::strin
 SearchRanges ranges_of(const SavedCondition& condition);
 
 // Throws ConditionError unless a condition can be saved under its condition
-// name: its files' names are plain file names on every user's system, and
-// the parser reads `et_name` back from them (no "~", "]", "`", and not the
-// word briefing).
+// name: both of its files' names are plain file names on every user's
+// system and within the platform's length limit, and the parser reads
+// `et_name` back from them (no "~", "]", "`", and not the word briefing).
 void check_savable(const std::string& et_name, const std::string& condition_name);
 
 // The list entry and the briefing file's name: the condition name and

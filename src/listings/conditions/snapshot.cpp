@@ -22,11 +22,18 @@ namespace {
 using table::ColumnName;
 using table::Table;
 
+std::string file_name_of(const std::filesystem::path& file) { return platform::path_utf8(file.filename()); }
+
+ConditionError unreadable(const std::filesystem::path& file, const std::string& why) {
+  return ConditionError(why + " " + platform::path_utf8(file),
+                        "조건의 스냅숏 파일을 읽을 수 없습니다 (" + file_name_of(file) + ")");
+}
+
 std::string file_bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (!in) throw ConditionError("cannot read the snapshot file " + platform::path_utf8(file));
+  if (!in) throw unreadable(file, "cannot read the snapshot file");
   return std::move(bytes).str();
 }
 
@@ -52,9 +59,17 @@ Table snapshot_rows(const Table& matching) {
 }
 
 Table read_snapshot_file(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) throw ConditionError("no snapshot file " + platform::path_utf8(file));
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ConditionError("no snapshot file " + platform::path_utf8(file),
+                         "조건의 스냅숏 파일이 없습니다 (" + file_name_of(file) + ")");
+  }
+  const std::string bytes = file_bytes(file);
+  // Without its header a snapshot would read as no rows, and every listing
+  // would count as new.
+  if (bytes.empty() || bytes.front() == '\n' || bytes.starts_with("\r\n"))
+    throw unreadable(file, "no header line in the snapshot file");
   // Texts as written, so that a lot number of digits stays the text it was.
-  return table::reframe(table::read_csv_texts(file_bytes(file), '\t'), snapshot_columns());
+  return table::reframe(table::read_csv_texts(bytes, '\t'), snapshot_columns());
 }
 
 void write_snapshot_file(const Table& rows, const std::filesystem::path& file,
@@ -64,7 +79,8 @@ void write_snapshot_file(const Table& rows, const std::filesystem::path& file,
     table::write_tsv_file(rows, staged.path());
     staged.commit(file);
   } catch (const std::exception& e) {
-    throw ConditionError("cannot write the snapshot file " + platform::path_utf8(file) + ": " + e.what());
+    throw ConditionError("cannot write the snapshot file " + platform::path_utf8(file) + ": " + e.what(),
+                         "조건의 스냅숏 파일을 쓰지 못했습니다 (" + file_name_of(file) + ")");
   }
 }
 

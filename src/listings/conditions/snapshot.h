@@ -28,7 +28,8 @@ table::Table snapshot_rows(const table::Table& matching);
 
 // The three snapshot columns of a snapshot file, every field as the text it
 // was written with (an empty field missing, a column the file lacks missing
-// in every row).
+// in every row). A file without a header line (empty, or opening with an
+// empty line) cannot be read: it would stand for a snapshot of no rows.
 table::Table read_snapshot_file(const std::filesystem::path& file);
 
 // Writes the rows as tab-separated text with the platform's line end into a

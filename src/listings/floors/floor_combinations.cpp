@@ -13,6 +13,7 @@
 #include "table/grouping.h"
 #include "table/regex.h"
 #include "table/select.h"
+#include "ui/action_error.h"
 
 namespace parvela::listings {
 namespace {
@@ -198,7 +199,10 @@ class ResultTable {
   explicit ResultTable(const ListingColumns& columns) : columns_(columns) {}
 
   void add(const Building& building, std::span<const size_t> members, int64_t label) {
-    if (members.empty()) throw std::runtime_error("an empty floor set has no first listing");
+    if (members.empty()) {
+      throw ActionError("an empty floor set has no first listing",
+                        "층이 하나도 없는 조합에는 첫 매물이 없어 지도에 표시할 수 없습니다 (최소 층수 0)");
+    }
     building_rows_.push_back(building.first_row);
     first_rows_.push_back(building.rows[members.front()]);
     const BuildingListings& values = building.listings;
@@ -329,7 +333,7 @@ Table find_floor_combinations(const Table& data_base, const FloorSearchParameter
     search.start(building.listings, static_cast<size_t>(std::max<int64_t>(largest, 0)));
     seen.start(building.listings.floors);
     for (int64_t size = parameters.min_floors; size <= largest; ++size) {
-      if (size < 0) throw FloorInputError("the number of floors in a set must not be negative");
+      if (size < 0) throw FloorInputError("최소 층수: 0 이상이어야 합니다 (\"" + std::to_string(size) + "\")");
       search.for_each_accepted(static_cast<size_t>(size), add_row);
     }
   }

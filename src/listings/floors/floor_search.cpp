@@ -5,8 +5,23 @@
 
 #include "listings/floors/floor_combinations.h"
 #include "listings/floors/floor_map_rows.h"
+#include "table/regex.h"
+#include "ui/action_error.h"
 
 namespace parvela::listings {
+namespace {
+
+std::string failure_text(const std::exception& error) {
+  if (const auto* pattern = dynamic_cast<const table::PatternError*>(&error)) {
+    const std::string station = "전철역 \"" + pattern->pattern() + "\"";
+    return pattern->kind() == table::PatternError::Kind::invalid
+               ? station + "를 해석할 수 없습니다"
+               : station + "로 끝까지 검색하지 못했습니다: 패턴이 너무 복잡합니다";
+  }
+  return window_text_of(error, "예기치 않은 오류입니다");
+}
+
+}  // namespace
 
 FloorSearchOutcome search_floors(const FloorForm& form, const ListingTables& tables, UiServices& ui,
                                  const ShowFloorMap& show_map, std::ostream& console) {
@@ -25,7 +40,9 @@ FloorSearchOutcome search_floors(const FloorForm& form, const ListingTables& tab
     ui.show_message(MessageKind::error, "입력 오류", error.what());
     return FloorSearchOutcome::input_error;
   } catch (const std::exception& error) {
-    ui.show_message(MessageKind::error, "오류", std::string("검색 중 오류가 발생했습니다: ") + error.what());
+    // The box tells the broker in Korean; the console keeps the detail.
+    console << error.what() << std::endl;
+    ui.show_message(MessageKind::error, "오류", "검색 중 오류가 발생했습니다: " + failure_text(error));
     return FloorSearchOutcome::failed;
   }
 }

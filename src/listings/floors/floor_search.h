@@ -3,8 +3,10 @@
 // tab's boxes: "검색 완료" / "총 {n}개의 조합을 찾았습니다." and then the map
 // rows, "검색 결과" / "조건에 맞는 조합을 찾지 못했습니다." when nothing is
 // found, "입력 오류" / {text} for a form that cannot be read, and "오류" /
-// "검색 중 오류가 발생했습니다: {error text}" for any other failure, that of
-// the map included.
+// "검색 중 오류가 발생했습니다: {reason}" for any other failure, that of the
+// map included: the reason is Korean (the error's window text, the station
+// pattern named, or "예기치 않은 오류입니다"), and the error's own text
+// goes to the console.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "listings/search/detail_search.h"
 
+#include "listings/search/search_ranges.h"
 #include "listings/tables/columns.h"
 #include "table/regex.h"
 #include "table/reshape.h"
@@ -42,6 +43,25 @@ Table hit_columns(const Table& hits) {
   return out;
 }
 
+// The window names the word that cannot be searched for.
+SearchInputError word_error(const table::PatternError& error) {
+  const std::string word = "검색어 \"" + error.pattern() + "\"";
+  return SearchInputError(error.what(), error.kind() == table::PatternError::Kind::invalid
+                                            ? word + "를 해석할 수 없습니다"
+                                            : word + "로 끝까지 검색하지 못했습니다: 패턴이 너무 복잡합니다");
+}
+
+Table hits_of(const Table& detail_database, const std::optional<table::PackedTexts>& descriptions,
+              const std::vector<std::string_view>& words) {
+  const std::vector<Regex> patterns = compile(words);
+  // Files that gave no rows leave columns of no particular kind behind.
+  if (detail_database.row_count() == 0) return no_hits();
+  if (!descriptions) throw table::TableError("no column " + ColumnName(col::description).display());
+  if (descriptions->size() != detail_database.row_count())
+    throw table::TableError("the descriptions do not fit the description table");
+  return hit_columns(table::filter(detail_database, table::contains_all(*descriptions, patterns)));
+}
+
 }  // namespace
 
 std::vector<std::string_view> search_words(std::string_view text) {
@@ -69,13 +89,11 @@ Table detail_search(const Table& detail_database, const std::optional<table::Pac
     console << "검색어가 없습니다." << std::endl;
     return Table();
   }
-  const std::vector<Regex> patterns = compile(search_words(*search_word));
-  // Files that gave no rows leave columns of no particular kind behind.
-  if (detail_database.row_count() == 0) return no_hits();
-  if (!descriptions) throw table::TableError("no column " + ColumnName(col::description).display());
-  if (descriptions->size() != detail_database.row_count())
-    throw table::TableError("the descriptions do not fit the description table");
-  return hit_columns(table::filter(detail_database, table::contains_all(*descriptions, patterns)));
+  try {
+    return hits_of(detail_database, descriptions, search_words(*search_word));
+  } catch (const table::PatternError& error) {
+    throw word_error(error);
+  }
 }
 
 }  // namespace parvela::listings

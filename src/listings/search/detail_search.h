@@ -2,7 +2,8 @@
 // holds every word of the search text, each word a regular expression found
 // anywhere, case-sensitive. Without words it prints "검색어가 없습니다." and
 // gives a table without columns. An invalid word, or one whose search runs
-// past the backtracking limits, raises table::TableError, never "no match".
+// past the backtracking limits, raises SearchInputError naming the word,
+// never "no match".
 #pragma once
 
 #include <optional>

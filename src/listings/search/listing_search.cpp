@@ -5,10 +5,10 @@
 #include "listings/search/search_rows.h"
 
 namespace parvela::listings {
-namespace {
 
-table::Table rows_of_form(const ListingTables& tables, const SearchRanges& ranges, const SearchForm& form,
-                          const DescriptionPrompt& ask_words, std::ostream& console) {
+table::Table search_map_rows(const ListingTables& tables, const SearchForm& form, const DescriptionPrompt& ask_words,
+                             std::ostream& console) {
+  const SearchRanges ranges = search_ranges(form.ranges);
   table::Table rows = search_rows(tables, ranges, street_pattern(form.street), floor_type_set(form.floor_types));
   const std::optional<std::string> words = ask_words();
   const table::Table hits = detail_search(tables.detail_database, tables.detail_descriptions, words, console);
@@ -16,12 +16,10 @@ table::Table rows_of_form(const ListingTables& tables, const SearchRanges& range
   return add_parking_counts(rows, tables);
 }
 
-}  // namespace
-
 std::optional<table::Table> rows_for_search_map(const ListingTables& tables, const SearchForm& form,
                                                 const DescriptionPrompt& ask_words, std::ostream& console) {
   try {
-    return rows_of_form(tables, search_ranges(form.ranges), form, ask_words, console);
+    return search_map_rows(tables, form, ask_words, console);
   } catch (const SearchInputError& error) {
     console << error.what() << std::endl;
   } catch (const table::TableError& error) {

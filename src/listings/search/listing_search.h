@@ -1,9 +1,8 @@
 // The listing search of the search tab, as the window and the command line
 // run it: the form's ranges and selections, the listing rows, the
 // description step through a prompt, and the parking counts; the result is
-// the table the search map is drawn from (rows labelled 0..n-1). A failure
-// prints its error on the console and gives no rows, and the tables are
-// only read.
+// the table the search map is drawn from (rows labelled 0..n-1). The tables
+// are only read.
 #pragma once
 
 #include <functional>
@@ -27,9 +26,13 @@ struct SearchForm {
 // The description dialog: the text typed, or nothing when it was cancelled.
 using DescriptionPrompt = std::function<std::optional<std::string>()>;
 
-// Nothing when a bound is not a whole number (the prompt is never asked), a
-// description word is not a valid pattern or runs past the match limits, or
-// another step fails.
+// Raises SearchInputError when a bound is not a whole number (the prompt is
+// never asked) or a description word is not a valid pattern or runs past
+// the match limits, and table::TableError when another step fails.
+table::Table search_map_rows(const ListingTables& tables, const SearchForm& form, const DescriptionPrompt& ask_words,
+                             std::ostream& console);
+
+// The same, printing the error and giving nothing where that raises.
 std::optional<table::Table> rows_for_search_map(const ListingTables& tables, const SearchForm& form,
                                                 const DescriptionPrompt& ask_words, std::ostream& console);
 

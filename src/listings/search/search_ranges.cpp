@@ -16,8 +16,14 @@ using table::Condition;
 using table::NumberView;
 using table::Table;
 
-double bound_or(const std::string& entry, double default_value) {
-  return entry.empty() ? default_value : static_cast<double>(read_whole_bound(entry));
+double bound_or(const std::string& entry, std::string_view name, double default_value) {
+  return entry.empty() ? default_value : static_cast<double>(read_whole_bound(entry, name));
+}
+
+// Digits with an optional sign: a whole number, if one too large for 64 bits.
+bool whole_number_form(std::string_view text) {
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 NumberView numbers_of(const Table& data_base, std::string_view name) {
@@ -26,21 +32,26 @@ NumberView numbers_of(const Table& data_base, std::string_view name) {
 
 }  // namespace
 
-long long read_whole_bound(const std::string& entry) {
-  if (auto value = table::read_whole_number(table::without_blanks(entry))) return *value;
-  throw SearchInputError("invalid literal for a whole number: '" + entry + "'");
+long long read_whole_bound(const std::string& entry, std::string_view name) {
+  const std::string_view text = table::without_blanks(entry);
+  if (auto value = table::read_whole_number(text)) return *value;
+  const char* why = !whole_number_form(text) ? "정수가 아닙니다"
+                    : text.starts_with('-')  ? "너무 작습니다"
+                                             : "너무 큽니다";
+  throw SearchInputError("invalid literal for a whole number: '" + entry + "'",
+                         std::string(name) + ": " + why + " (\"" + entry + "\")");
 }
 
 SearchRanges search_ranges(const RangeEntries& entries) {
   SearchRanges ranges;
-  ranges.m2_min = bound_or(entries.m2_min, 1);
-  ranges.m2_max = bound_or(entries.m2_max, ranges.m2_min * 1.2);
-  ranges.fee_min = bound_or(entries.fee_min, 1);
-  ranges.fee_max = bound_or(entries.fee_max, ranges.fee_min * 1.2);
-  ranges.floor_min = bound_or(entries.floor_min, -99);
-  ranges.floor_max = bound_or(entries.floor_max, 99);
-  ranges.noc_min = bound_or(entries.noc_min, 3);
-  ranges.noc_max = bound_or(entries.noc_max, 200);
+  ranges.m2_min = bound_or(entries.m2_min, bound_name::m2_min, 1);
+  ranges.m2_max = bound_or(entries.m2_max, bound_name::m2_max, ranges.m2_min * 1.2);
+  ranges.fee_min = bound_or(entries.fee_min, bound_name::fee_min, 1);
+  ranges.fee_max = bound_or(entries.fee_max, bound_name::fee_max, ranges.fee_min * 1.2);
+  ranges.floor_min = bound_or(entries.floor_min, bound_name::floor_min, -99);
+  ranges.floor_max = bound_or(entries.floor_max, bound_name::floor_max, 99);
+  ranges.noc_min = bound_or(entries.noc_min, bound_name::noc_min, 3);
+  ranges.noc_max = bound_or(entries.noc_max, bound_name::noc_max, 200);
   return ranges;
 }
 

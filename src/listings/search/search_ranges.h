@@ -5,18 +5,22 @@
 // entry that is not a whole decimal number is a SearchInputError.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/condition.h"
 #include "table/table.h"
+#include "ui/action_error.h"
 
 namespace parvela::listings {
 
-class SearchInputError : public std::runtime_error {
+// What the broker typed cannot be searched for: a bound that is not a whole
+// number, a description word that is not a pattern. The window line names
+// the entry and the text.
+class SearchInputError : public ActionError {
  public:
-  using std::runtime_error::runtime_error;
+  using ActionError::ActionError;
 };
 
 // The texts of the eight range entries of the search form, as typed.
@@ -30,9 +34,18 @@ struct SearchRanges {
   double floor_min = 0, floor_max = 0, noc_min = 0, noc_max = 0;
 };
 
+// The bounds as the window names them, in the order of RangeEntries.
+namespace bound_name {
+inline constexpr std::string_view m2_min = "필요면적 최솟값", m2_max = "필요면적 최댓값";
+inline constexpr std::string_view fee_min = "임대료 최솟값", fee_max = "임대료 최댓값";
+inline constexpr std::string_view floor_min = "층 최솟값", floor_max = "층 최댓값";
+inline constexpr std::string_view noc_min = "NOC 최솟값", noc_max = "NOC 최댓값";
+}  // namespace bound_name
+
 // An entry read as a whole decimal number: an optional sign, white space
-// around the digits ignored. Throws SearchInputError naming the text.
-long long read_whole_bound(const std::string& entry);
+// around the digits ignored. Throws SearchInputError naming the text, and
+// in the window the bound too (`name`, one of bound_name).
+long long read_whole_bound(const std::string& entry, std::string_view name);
 
 // The bounds with the search defaults for empty entries (the two maxima
 // default to 1.2 times their minimum).

@@ -43,11 +43,14 @@ TEST_F(ClosingSynchronisationTest, UploadsAndDeletesEveryFileAndLeavesSubfolders
   for (const char* line : {"Uploaded 역삼.txt to S3\n", "Uploaded b.txt to S3\n", "Deleted local file: 역삼.txt\n",
                            "Deleted local file: b.txt\n"})
     EXPECT_NE(printed.find(line), std::string::npos) << line;
-  EXPECT_TRUE(printed.ends_with("Deleted local file: b.txt\nAll files have been processed\n") ||
-              printed.ends_with("Deleted local file: 역삼.txt\nAll files have been processed\n"))
+  // The subfolder's file is named as skipped, and only there.
+  const std::string skipped = "Skipped " + platform::path_utf8(fs::path("sub") / "inner.txt") +
+                              ": it lies in a subfolder of the update folder\nAll files have been processed\n";
+  EXPECT_TRUE(printed.ends_with("Deleted local file: b.txt\n" + skipped) ||
+              printed.ends_with("Deleted local file: 역삼.txt\n" + skipped))
       << printed;
   EXPECT_LT(printed.rfind("Uploaded"), printed.find("Deleted"));
-  EXPECT_EQ(printed.find("sub"), std::string::npos);
+  EXPECT_EQ(printed.substr(0, printed.find("Skipped ")).find("sub"), std::string::npos) << printed;
   EXPECT_EQ(store.objects, (std::map<std::string, std::string>{{"update/회사A/b.txt", "\n"},
                                                                {"update/회사A/역삼.txt", "소재지\t지번\t해당층\n"}}));
   EXPECT_EQ(names_in(folders.update_folder), (std::vector<std::string>{"sub"}));

@@ -36,7 +36,8 @@ class LocalStoreTest : public testing::ConditionTest {
  protected:
   std::optional<std::string> save(storage::ObjectStore& to) {
     return save_condition(prepared_table({at("역삼동", "9", 3), at("논현동", "5-1", -1)}), {}, "강남역 #1", "03.15",
-                          folders, &to, console);
+                          folders, &to, console)
+        .entry;
   }
   std::string entry_file(const std::string& entry) const {
     return read_existing_file(folders.update_folder / platform::utf8_path(entry));
@@ -58,7 +59,7 @@ TEST_F(LocalStoreTest, SaveWritesBothKeysAndDeleteRemovesThem) {
   EXPECT_EQ(client.get_object(kCompanyFolder + *entry), entry_file(*entry));
   EXPECT_EQ(console.str(), "");
 
-  EXPECT_TRUE(delete_condition(*entry, folders, client, console));
+  EXPECT_TRUE(delete_condition(*entry, folders, client, console).remove_entry);
   EXPECT_TRUE(client.list_keys(kCompanyFolder).empty());
   EXPECT_TRUE(names_in(folders.update_folder).empty());
   EXPECT_EQ(console.str(), "");
@@ -78,7 +79,7 @@ TEST_F(LocalStoreTest, StoreFailuresArePrintedAndTheActionGoesOn) {
   const std::optional<std::string> entry = save(client);
   server.stop();
   console.str("");
-  EXPECT_TRUE(delete_condition(*entry, folders, client, console));
+  EXPECT_TRUE(delete_condition(*entry, folders, client, console).remove_entry);
   EXPECT_TRUE(console.str().starts_with("An unexpected error occurred: ")) << console.str();
   EXPECT_EQ(console.str().find('\n'), console.str().size() - 1) << "the second deletion is skipped";
   EXPECT_TRUE(names_in(folders.update_folder).empty());

@@ -37,7 +37,7 @@ class NewListingCheckTest : public ConditionTest {
   // Saves the condition "역삼" (every bound at its save default) over the listings.
   void save() {
     std::ostringstream ignored;
-    ASSERT_EQ(save_condition(prepared_table(listings), {}, "역삼", "03.15", folders, &store, ignored), entry);
+    ASSERT_EQ(save_condition(prepared_table(listings), {}, "역삼", "03.15", folders, &store, ignored).entry, entry);
   }
   UpdateOutcome check(const std::optional<std::string>& selected) {
     return update_condition(
@@ -186,6 +186,56 @@ TEST_F(NewListingCheckTest, FailuresAreErrorsAndLeaveTheSnapshotAsItWas) {
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(map_rows.empty());
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"update"}));
+}
+
+// A snapshot without its header line would read as no rows and show every
+// listing as new; it cannot be read instead, and stays as it was.
+TEST_F(NewListingCheckTest, ASnapshotWithoutItsHeaderLineCannotBeRead) {
+  save();
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool readable;
+  } cases[] = {
+      {"an empty file", "", false},
+      {"an empty first line", "\n", false},
+      {"an empty first line ended as on Windows", "\r\n", false},
+      {"an empty first line before rows", "\n역삼동\t9\t3\n", false},
+      {"the header alone", "소재지\t지번\t해당층\n", true},
+      {"the header without a line end", "소재지\t지번\t해당층", true},
+  };
+  for (const auto& c : cases) {
+    parvela::testing::write_file(snapshot_path(), c.bytes);
+    map_rows.clear();
+    if (c.readable) {
+      EXPECT_EQ(check(), UpdateOutcome::shown) << c.what;  // every listing is new to a snapshot of no rows
+      continue;
+    }
+    try {
+      check();
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const ConditionError& error) {
+      EXPECT_NE(std::string(error.what()).find("no header line in the snapshot file"), std::string::npos) << c.what;
+      EXPECT_EQ(error.window_text(), "조건의 스냅숏 파일을 읽을 수 없습니다 (" + snapshot_file_name(entry) + ")");
+    }
+    EXPECT_EQ(snapshot(), c.bytes) << c.what;
+    EXPECT_TRUE(map_rows.empty()) << c.what;
+  }
+}
+
+TEST_F(NewListingCheckTest, FailuresAreToldInKoreanInTheWindow) {
+  try {
+    check();
+    ADD_FAILURE() << "a missing snapshot was read";
+  } catch (const ConditionError& error) {
+    EXPECT_EQ(error.window_text(), "조건의 스냅숏 파일이 없습니다 (" + snapshot_file_name(entry) + ")");
+  }
+  try {
+    check("메모briefing.txt");
+    ADD_FAILURE() << "an entry without bounds was read";
+  } catch (const ConditionError& error) {
+    EXPECT_EQ(error.window_text(), "저장된 조건 이름을 읽을 수 없습니다 (\"메모briefing.txt\")");
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // search carries into its rows.
 #pragma once
 
+#include "listings/tables/columns.h"
+#include "listings/tables/listing_tables.h"
 #include "support/prepared_listing.h"
+#include "table/building.h"
 
 namespace parvela::listings::testing {
 
@@ -23,6 +26,19 @@ inline PreparedListing floor_listing() {
           .station = "역삼",
           .station_distance = 250,
           .brokerage = "한빛공인중개사"};
+}
+
+// Tables of the parking counts alone (of 역삼동 100-1), not indexed for
+// searches.
+inline ListingTables parking() {
+  ListingTables tables;
+  tables.park_database = table::build_from_records({{{table::ColumnName(col::location), "역삼동"},
+                                                     {table::ColumnName(col::lot_number), "100-1"},
+                                                     {table::ColumnName(col::indoor_self_park), 5},
+                                                     {table::ColumnName(col::outdoor_self_park), 2},
+                                                     {table::ColumnName(col::indoor_mechanical), 1},
+                                                     {table::ColumnName(col::outdoor_mechanical), 0}}});
+  return tables;
 }
 
 }  // namespace parvela::listings::testing

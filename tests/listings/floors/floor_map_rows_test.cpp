@@ -14,6 +14,7 @@ namespace parvela::listings {
 namespace {
 
 using table::fixtures::texts_of;
+using testing::parking;
 using testing::PreparedListing;
 using Texts = std::vector<std::string>;
 
@@ -23,18 +24,6 @@ PreparedListing on(int floor, double area, std::string link) {
   l.area = area;
   l.link = std::move(link);
   return l;
-}
-
-// Tables of the parking counts alone, not indexed for searches.
-ListingTables parking() {
-  ListingTables tables;
-  tables.park_database = table::build_from_records({{{table::ColumnName(col::location), "역삼동"},
-                                                     {table::ColumnName(col::lot_number), "100-1"},
-                                                     {table::ColumnName(col::indoor_self_park), 5},
-                                                     {table::ColumnName(col::outdoor_self_park), 2},
-                                                     {table::ColumnName(col::indoor_mechanical), 1},
-                                                     {table::ColumnName(col::outdoor_mechanical), 0}}});
-  return tables;
 }
 
 class FloorMapRowsTest : public ::testing::Test {

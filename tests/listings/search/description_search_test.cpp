@@ -85,17 +85,28 @@ TEST(DescriptionSearchTest, NarrowedRowsKeepTheListingAndTakeTheLinkOfTheHitLast
 TEST(DescriptionSearchTest, AnInvalidPatternOrOneThatRunsPastTheMatchLimitEndsTheSearch) {
   ListingTables tables = three_buildings();
   fixtures::set_descriptions(tables, {{.text = std::string(40, 'a') + "!", .link = "dA"}});
-  const std::pair<const char*, const char*> cases[] = {{"(", "invalid pattern"},
-                                                       {"코너 [", "invalid pattern"},
-                                                       {"(a+)+$", "match limit"},
-                                                       {"a (a|aa)+$", "match limit"}};
-  for (const auto& [word, error] : cases) {
+  // The console keeps the library's words; the window names the word.
+  const struct {
+    const char* words;
+    const char* console;
+    const char* window;
+  } cases[] = {
+      {"(", "invalid pattern", "검색어 \"(\"를 해석할 수 없습니다"},
+      {"코너 [", "invalid pattern", "검색어 \"[\"를 해석할 수 없습니다"},
+      {"(a+)+$", "match limit", "검색어 \"(a+)+$\"로 끝까지 검색하지 못했습니다: 패턴이 너무 복잡합니다"},
+      {"a (a|aa)+$", "match limit", "검색어 \"(a|aa)+$\"로 끝까지 검색하지 못했습니다: 패턴이 너무 복잡합니다"}};
+  for (const auto& c : cases) {
     std::ostringstream console;
-    const auto rows = rows_for_search_map(tables, wide_form(), typed(word), console);
-    EXPECT_FALSE(rows) << word;
-    EXPECT_NE(console.str().find(error), std::string::npos) << word << ": " << console.str();
-    EXPECT_THROW(detail_search(tables.detail_database, tables.detail_descriptions, word, console), table::TableError)
-        << word;
+    const auto rows = rows_for_search_map(tables, wide_form(), typed(c.words), console);
+    EXPECT_FALSE(rows) << c.words;
+    EXPECT_NE(console.str().find(c.console), std::string::npos) << c.words << ": " << console.str();
+    try {
+      search_map_rows(tables, wide_form(), typed(c.words), console);
+      ADD_FAILURE() << c.words << " was searched for";
+    } catch (const SearchInputError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.console), std::string::npos) << error.what();
+      EXPECT_EQ(error.window_text(), c.window);
+    }
   }
 }
 
@@ -114,7 +125,7 @@ TEST(DescriptionSearchTest, HitsHoldTheDongAndTheFloorAndRentAsTexts) {
   EXPECT_EQ(console.str(), "");
   EXPECT_EQ(detail_search(detail.table, detail.packed, " ", console).column_count(), 0u);
   EXPECT_EQ(detail_search(table::Table(), table::PackedTexts(), "코너", console).row_count(), 0u);
-  EXPECT_THROW(detail_search(table::Table(), table::PackedTexts(), "(", console), table::TableError);
+  EXPECT_THROW(detail_search(table::Table(), table::PackedTexts(), "(", console), SearchInputError);
   // Files without the description column: the search cannot run.
   EXPECT_THROW(detail_search(detail.table, std::nullopt, "코너", console), table::TableError);
 }

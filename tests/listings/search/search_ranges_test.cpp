@@ -41,6 +41,40 @@ TEST(SearchRangesTest, EntriesThatAreNotWholeNumbersAreRefused) {
   }
 }
 
+TEST(SearchRangesTest, ARefusedBoundIsNamedInTheWindowAndKeepsItsConsoleLine) {
+  const struct {
+    std::string RangeEntries::*entry;
+    const char* text;
+    const char* window;
+  } cases[] = {
+      {&RangeEntries::m2_min, "12.5", "필요면적 최솟값: 정수가 아닙니다 (\"12.5\")"},
+      {&RangeEntries::fee_max, "1e12", "임대료 최댓값: 정수가 아닙니다 (\"1e12\")"},
+      {&RangeEntries::floor_min, "-", "층 최솟값: 정수가 아닙니다 (\"-\")"},
+      {&RangeEntries::noc_max, "9223372036854775808", "NOC 최댓값: 너무 큽니다 (\"9223372036854775808\")"},
+      {&RangeEntries::floor_max, " -9223372036854775809", "층 최댓값: 너무 작습니다 (\" -9223372036854775809\")"},
+      {&RangeEntries::m2_max, "+18446744073709551616", "필요면적 최댓값: 너무 큽니다 (\"+18446744073709551616\")"},
+      {&RangeEntries::fee_min, "1 2", "임대료 최솟값: 정수가 아닙니다 (\"1 2\")"},
+      {&RangeEntries::noc_min, "x", "NOC 최솟값: 정수가 아닙니다 (\"x\")"},
+  };
+  for (const auto& c : cases) {
+    RangeEntries entries;
+    entries.*c.entry = c.text;
+    try {
+      search_ranges(entries);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const SearchInputError& error) {
+      EXPECT_EQ(error.window_text(), c.window);
+      EXPECT_EQ(std::string(error.what()), std::string("invalid literal for a whole number: '") + c.text + "'");
+    }
+  }
+  // The largest and smallest 64-bit numbers are still bounds.
+  RangeEntries extremes;
+  extremes.noc_max = "9223372036854775807";
+  extremes.floor_min = "-9223372036854775808";
+  EXPECT_EQ(search_ranges(extremes).noc_max, 9223372036854775807.0);
+  EXPECT_EQ(search_ranges(extremes).floor_min, -9223372036854775808.0);
+}
+
 // One listing per row: rent, fee, exclusive area (m2), floor.
 table::Table listings(const std::vector<std::vector<Value>>& rows) {
   std::vector<Record> records;

@@ -79,19 +79,10 @@ function tooltip_content(i) {
                 `준공연도 ${piece("completion_year", i)}`, br(), `최초 광고등록일: ${piece("upload_day", i)}`);
 }
 
-// A marker's icon is drawn only when the marker is shown: the round badge
-// itself, holding its number.
-const BadgeIcon = L.DivIcon.extend({
-  createIcon(old) {
-    const i = this.options.marker;
-    this.options.html = element("div", {style: page.badge.style}, piece("number", i));
-    const icon = L.DivIcon.prototype.createIcon.call(this, old);
-    icon.style.color = piece("text_colour", i);
-    icon.style.backgroundColor = piece("background", i);
-    icon.dataset.marker = i;
-    return icon;
-  },
-});
+// What marker i's badge shows.
+function badge(i) {
+  return {number: piece("number", i), text_colour: piece("text_colour", i), background: piece("background", i)};
+}
 
 // ---- The map ---------------------------------------------------------------
 
@@ -117,10 +108,24 @@ tiles.on("tileerror", () => {
 tiles.on("load", () => (tile_notice.hidden = !tiles_failed));
 
 const badge_size = page.badge.size;
+// The search map shows its markers a cluster at a time, as elements; the
+// other maps show each of theirs, so they draw them on a canvas of their own
+// pane, above the spiders' legs and below the clusters.
+const badge_canvas = page.map.clustered ? null : (() => {
+  const pane = map.createPane("badges");
+  pane.style.zIndex = 550;
+  return new BadgeCanvas({pane: "badges", look: badge_look(pane, badge_size, page.badge.style), badge});
+})();
 const markers = [];
 for (let i = 0; i < marker_count; i++) {
-  const icon = new BadgeIcon({marker: i, className: "badge", iconSize: [badge_size, badge_size]});
-  markers.push(L.marker([columns.lat[i], columns.lng[i]], {icon, index: i}));
+  const position = [columns.lat[i], columns.lng[i]];
+  if (badge_canvas) {
+    markers.push(new CanvasBadge(position, {renderer: badge_canvas, index: i}));
+  } else {
+    const icon = new BadgeIcon({marker: i, badge, number_style: page.badge.style, className: "badge",
+                                iconSize: [badge_size, badge_size]});
+    markers.push(L.marker(position, {icon, index: i}));
+  }
 }
 
 // Markers that would cover another even at the highest zoom.
@@ -164,17 +169,6 @@ const group = L.markerClusterGroup({
 const alone = L.featureGroup();
 const grouped = page.map.clustered ? markers.map(() => true) : crowded();
 const alone_markers = markers.filter((marker, i) => !grouped[i]);
-
-// Markers that stand alone are drawn while they lie in or near the view, as
-// the cluster layer draws its own.
-function draw_alone() {
-  const near = map.getBounds().pad(0.2);
-  for (const marker of alone_markers) {
-    const wanted = near.contains(marker.getLatLng());
-    if (wanted && !alone.hasLayer(marker)) alone.addLayer(marker);
-    if (!wanted && alone.hasLayer(marker)) alone.removeLayer(marker);
-  }
-}
 
 // A marker's popup and tooltip are bound the first time a pointer comes near
 // it or the list asks for it, so that ten thousand markers cost little more
@@ -241,25 +235,21 @@ const Button = L.Control.extend({
 });
 new Button({position: "topleft", text: "결과 전체 보기", click: fit_all}).addTo(map);
 
+// Announced once the badges are drawn: Leaflet draws its canvas in the next
+// frame, before this.
 function placed() {
-  map.on("moveend", draw_alone);
-  draw_alone();  // the map may have moved while the markers were placed
-  document.body.dataset.placed = String(marker_count);
-  window.dispatchEvent(new Event("markersplaced"));
+  requestAnimationFrame(() => {
+    document.body.dataset.placed = String(marker_count);
+    window.dispatchEvent(new Event("markersplaced"));
+  });
 }
 
-// Markers standing alone near the view, chunk by chunk, then `then`.
-function place_alone(from, then) {
-  const chunk_size = 2000;
-  const near = map.getBounds().pad(0.2);
-  for (const marker of alone_markers.slice(from, from + chunk_size)) {
-    if (near.contains(marker.getLatLng())) alone.addLayer(marker);
-  }
-  if (from + chunk_size < alone_markers.length) {
-    setTimeout(() => place_alone(from + chunk_size, then), 0);
-  } else {
-    then();
-  }
+// The badges standing alone go onto their canvas at once, north to south, so
+// that a badge covers those north of it as marker elements do; the canvas
+// draws only those in view.
+function place_alone() {
+  const north_first = alone_markers.slice().sort((a, b) => b.getLatLng().lat - a.getLatLng().lat);
+  for (const marker of north_first) alone.addLayer(marker);
 }
 
 // The first markers show at once; the cluster layer then takes the rest in
@@ -269,17 +259,16 @@ function place_markers() {
   const clustered = markers.filter((marker, i) => grouped[i]);
   const first_shown = 1000;
   group.addLayers(clustered.slice(0, first_shown));
-  place_alone(0, () => {
-    const rest = clustered.slice(first_shown);
-    if (rest.length === 0) return placed();
-    Object.assign(group.options, {
-      chunkedLoading: true,
-      chunkInterval: 100,
-      chunkDelay: 1,
-      chunkProgress: (done, total) => done === total && placed(),
-    });
-    setTimeout(() => group.addLayers(rest), 0);
+  place_alone();
+  const rest = clustered.slice(first_shown);
+  if (rest.length === 0) return placed();
+  Object.assign(group.options, {
+    chunkedLoading: true,
+    chunkInterval: 100,
+    chunkDelay: 1,
+    chunkProgress: (done, total) => done === total && placed(),
   });
+  setTimeout(() => group.addLayers(rest), 0);
 }
 
 // Opens marker i's popup where the marker lies, panning to it but never

@@ -47,7 +47,9 @@ describe("map pages in Chromium", {skip: !have_chromium && "chromium is not inst
           spiderfy: group.options.spiderfyOnMaxZoom,
           popup_max_width: with_overlays(0).getPopup().options.maxWidth,
           positions: [...group.getLayers(), ...alone.getLayers()].map(m => [m.getLatLng().lat, m.getLatLng().lng]).sort(),
-          badges: markers.map(m => m.options.icon.createIcon().textContent),
+          // The search map's badges are elements; the others are drawn on a canvas.
+          drawn_on_canvas: markers.map(m => m instanceof CanvasBadge),
+          badges: markers.map(m => (m.options.icon ? m.options.icon.createIcon().textContent : badge(m.options.index).number)),
         }));
         assert.equal(view.zoom, 15);
         assert.deepEqual(view.centre, [37.51053721, 127.0430607]);
@@ -59,6 +61,7 @@ describe("map pages in Chromium", {skip: !have_chromium && "chromium is not inst
         assert.equal(view.spiderfy, true);
         assert.equal(view.popup_max_width, 300);
         assert.deepEqual(view.positions, [[37.5, 127.04], [37.505, 127.03], [37.52, 127.05]]);
+        assert.deepEqual(view.drawn_on_canvas, Array(3).fill(!expected.clustered));
         assert.equal(view.badges[0], expected.badge);
 
         const popup = await shown_popup(tab, 0);

@@ -102,10 +102,21 @@ describe("reaching the listings", {skip: !have_chromium && "chromium is not inst
     await tab.context().close();
   });
 
-  test("a badge's number has a dark outline", async () => {
-    const tab = await stack.open("new_listings");
-    const shadow = await tab.evaluate(() => getComputedStyle(document.querySelector(".badge")).textShadow);
-    assert.match(shadow, /rgb\(0, 0, 0\)/);
+  // The outline of the badges drawn on a canvas is seen in their pixels (badges.test.mjs).
+  test("a badge element's number has a sharp dark outline on every side", async () => {
+    const tab = await stack.open("search");
+    for (const selector of [".badge", ".list-badge"]) {
+      const shadows = await tab.evaluate(selector => getComputedStyle(document.querySelector(selector)).textShadow,
+                                         selector);
+      const parts = shadows.split(/,(?![^(]*\))/).map(shadow => shadow.trim());
+      // Each shadow black, moved by a pixel and not blurred.
+      const offsets = parts.map(shadow => {
+        const [, x, y] = shadow.match(/^rgb\(0, 0, 0\) (-?\d+px) (-?\d+px) 0px$/) || [];
+        assert.ok(x, `${selector}: ${shadow}`);
+        return `${x} ${y}`;
+      });
+      assert.deepEqual(offsets.sort(), ["-1px 0px", "0px -1px", "0px 1px", "1px 0px"], selector);
+    }
     await tab.context().close();
   });
 });

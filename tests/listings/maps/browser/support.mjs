@@ -85,8 +85,9 @@ export async function start() {
     // A new tab on the page NAME, once all its markers are placed. It hears
     // the page's script errors and gives listing texts a trap to run into:
     // window.ran, which no text may reach.
-    async open(name, {file = false, width = 1280, height = 800, tiles_fail = false} = {}) {
-      const context = await browser.newContext({viewport: {width, height}, acceptDownloads: true});
+    async open(name, {file = false, width = 1280, height = 800, scale = 1, tiles_fail = false} = {}) {
+      const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: scale,
+                                                acceptDownloads: true});
       const tab = await context.newPage();
       tab.errors = [];
       tab.on("pageerror", error => tab.errors.push(String(error)));
@@ -122,6 +123,25 @@ export function normalised(tab, markup) {
   }, markup);
 }
 
+// The screen's pixels in `clip` (page pixels; the picture has the screen's
+// device pixels), decoded by the page itself: {width, height, data} with
+// four bytes a pixel (RGBA).
+export async function screen_pixels(tab, clip) {
+  const png = (await tab.screenshot({clip})).toString("base64");
+  return tab.evaluate(async png => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    return {width: image.width, height: image.height,
+            data: Array.from(context.getImageData(0, 0, image.width, image.height).data)};
+  }, png);
+}
+
 // What marker i's popup shows once opened the way a line of the list opens
 // it, and what its tooltip shows.
 
@@ -154,7 +174,9 @@ export function shown_tooltip(tab, i) {
 
 // Opens every popup a person can reach by clicking alone: a badge that shows
 // is clicked where no other element covers it, its popup read and closed; a
-// cluster is clicked to zoom in or spread it. Returns the popups' first lines.
+// cluster is clicked to zoom in or spread it. Badges drawn on the canvas are
+// clicked where the page draws them; which badge a click opens is the
+// page's to decide. Returns the popups' first lines.
 export async function open_every_popup_by_clicks(tab, rounds = 40) {
   const opened = new Set();
   const clicked = new Set();
@@ -162,18 +184,28 @@ export async function open_every_popup_by_clicks(tab, rounds = 40) {
     await settled(tab);
     const targets = await tab.evaluate(() => {
       const found = [];
-      for (const icon of document.querySelectorAll(".leaflet-marker-icon")) {
-        const box = icon.getBoundingClientRect();
-        for (const [fx, fy] of [[0.5, 0.5], [0.3, 0.3], [0.7, 0.3], [0.3, 0.7], [0.7, 0.7], [0.5, 0.15], [0.5, 0.85],
-                                [0.15, 0.5], [0.85, 0.5]]) {
+      const spots = [[0.5, 0.5], [0.3, 0.3], [0.7, 0.3], [0.3, 0.7], [0.7, 0.7], [0.5, 0.15], [0.5, 0.85], [0.15, 0.5],
+                     [0.85, 0.5]];
+      const first_free = (box, free) => {
+        for (const [fx, fy] of spots) {
           const x = box.left + box.width * fx, y = box.top + box.height * fy;
-          const hit = document.elementFromPoint(x, y);
-          if (hit && icon.contains(hit)) {
-            found.push({x, y, badge: icon.dataset.marker ?? null, cluster: icon.classList.contains("marker-cluster")});
-            break;
-          }
+          if (free(document.elementFromPoint(x, y))) return {x, y};
         }
+        return null;
+      };
+      for (const icon of document.querySelectorAll(".leaflet-marker-icon")) {
+        const spot = first_free(icon.getBoundingClientRect(), hit => hit && icon.contains(hit));
+        if (spot) found.push({...spot, badge: icon.dataset.marker ?? null, cluster: icon.classList.contains("marker-cluster")});
       }
+      const view = map.getContainer().getBoundingClientRect();
+      markers.forEach((marker, i) => {
+        if (!(marker instanceof CanvasBadge) || !marker._map) return;
+        const centre = map.latLngToContainerPoint(marker.getLatLng());
+        const box = {left: view.left + centre.x - badge_size / 2, top: view.top + centre.y - badge_size / 2,
+                     width: badge_size, height: badge_size};
+        const spot = first_free(box, hit => hit === badge_canvas.getPane().querySelector("canvas"));
+        if (spot) found.push({...spot, badge: String(i), cluster: false});
+      });
       return found;
     });
     const badge = targets.find(t => t.badge !== null && !clicked.has(t.badge));

@@ -1,8 +1,9 @@
 // Map pages of 10,000 listings: the search page built in C++ beside writing
-// the same rows as TSV (time and bytes a row), then the pages in headless
-// Chromium (map_pages_browser.mjs): the time until every marker is placed
-// beside an empty page, the list usable beside an empty page, and the
-// longest frame while scrolling the list beside the longest idle frame.
+// the same rows as TSV (time and bytes a row), then the three pages in
+// headless Chromium (map_pages_browser.mjs): the time until every marker is
+// placed and painted beside an empty page, the list usable beside an empty
+// page, and the longest frame while scrolling the list and while dragging
+// and zooming the new-listings map beside the longest idle frame.
 // Each figure is the median of its runs.
 #include <algorithm>
 #include <chrono>
@@ -103,6 +104,8 @@ int run() {
   write_page("search_empty", pages.search_map_page(rows.take_rows({})));
   write_page("new_listings", pages.new_listings_map_page(rows));
   write_page("new_listings_empty", pages.new_listings_map_page(rows.take_rows({})));
+  write_page("update", pages.update_map_page(rows));
+  write_page("update_empty", pages.update_map_page(rows.take_rows({})));
   const std::string command = "node \"" + std::string(script) + "\" \"" + platform::path_utf8(folder.path()) + "\"";
   std::fflush(stdout);
   return std::system(command.c_str()) == 0 ? 0 : 1;

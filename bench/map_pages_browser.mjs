@@ -123,14 +123,20 @@ function figure(name, value, goal, baseline_name, baseline) {
 try {
   const search = await measure("search"), search_empty = await measure("search_empty");
   const listings = await measure("new_listings"), listings_empty = await measure("new_listings_empty");
+  const update = await measure("update"), update_empty = await measure("update_empty");
   figure("Chromium until 10,000 markers placed (search map)", search.placed_ms, "<= 1500 ms", "empty search map",
          search_empty.placed_ms);
   figure("Chromium until 10,000 markers placed (new-listings map)", listings.placed_ms, "<= 1500 ms",
          "empty new-listings map", listings_empty.placed_ms);
+  // The condition-update map shows about 1,480 NOC numbers, each a badge picture of its own.
+  figure("Chromium until 10,000 markers placed (condition-update map)", update.placed_ms, "<= 1500 ms",
+         "empty condition-update map", update_empty.placed_ms);
   figure("Chromium until 10,000 markers painted (search map)", search.shown_ms, "<= 1500 ms", "empty search map",
          search_empty.shown_ms);
   figure("Chromium until 10,000 markers painted (new-listings map)", listings.shown_ms, "<= 1500 ms",
          "empty new-listings map", listings_empty.shown_ms);
+  figure("Chromium until 10,000 markers painted (condition-update map)", update.shown_ms, "<= 1500 ms",
+         "empty condition-update map", update_empty.shown_ms);
   figure("list of 10,000 rows usable in Chromium", search.usable_ms, "<= 3000 ms", "empty search map",
          search_empty.usable_ms);
   figure("longest frame scrolling the list of 10,000 rows", search.scroll_frame_ms, "<= 50 ms (no stall)",

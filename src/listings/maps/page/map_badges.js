@@ -64,46 +64,65 @@ const BadgeIcon = L.DivIcon.extend({
   },
 });
 
-// A picture of a badge showing `shown` (as BadgeIcon's badge gives it), at
-// `ratio` device pixels a pixel.
-function badge_picture(look, shown, ratio) {
-  const picture = document.createElement("canvas");
-  picture.width = picture.height = Math.ceil(look.size * ratio);
-  const ctx = picture.getContext("2d");
-  ctx.scale(ratio, ratio);
-  ctx.beginPath();
-  ctx.arc(look.size / 2, look.size / 2, (look.size - look.border_width) / 2, 0, 2 * Math.PI);
-  ctx.fillStyle = shown.background;
-  ctx.fill();
-  ctx.lineWidth = look.border_width;
-  ctx.strokeStyle = look.border_colour;
-  ctx.stroke();
-  // The shadows lie under the number, the first listed on top, as the
-  // page's style draws them (sharp: the outline has no blur).
-  ctx.font = look.font;
-  ctx.textAlign = "center";
-  for (const shadow of look.shadows.slice().reverse()) {
-    ctx.fillStyle = shadow.colour;
-    ctx.fillText(shown.number, look.size / 2 + shadow.x, look.baseline + shadow.y);
+// Pictures of badges at `ratio` device pixels a pixel, each made once for
+// its number and colours, side by side on sheets of 16 × 16: one canvas for
+// each picture would cost far more than drawing it, at thousands of numbers.
+class BadgePictures {
+  constructor(look, ratio) {
+    this.look = look;
+    this.ratio = ratio;
+    this.side = Math.ceil(look.size * ratio);  // in device pixels
+    this.sheets = [];
+    this.places = new Map();
   }
-  ctx.fillStyle = shown.text_colour;
-  ctx.fillText(shown.number, look.size / 2, look.baseline);
-  return picture;
+
+  // Where the picture of `shown` (as BadgeIcon's badge gives it) lies:
+  // {sheet, x, y}, in device pixels.
+  place(shown) {
+    const key = `${shown.number}\n${shown.text_colour}\n${shown.background}`;
+    let place = this.places.get(key);
+    if (!place) this.places.set(key, (place = this._draw(shown)));
+    return place;
+  }
+
+  _draw(shown) {
+    const per_row = 16, index = this.places.size % (per_row * per_row);
+    if (index === 0) {
+      const sheet = document.createElement("canvas");
+      sheet.width = sheet.height = per_row * this.side;
+      this.sheets.push(sheet.getContext("2d"));
+    }
+    const ctx = this.sheets.at(-1), look = this.look;
+    const x = (index % per_row) * this.side, y = Math.floor(index / per_row) * this.side;
+    ctx.setTransform(this.ratio, 0, 0, this.ratio, x, y);
+    ctx.beginPath();
+    ctx.arc(look.size / 2, look.size / 2, (look.size - look.border_width) / 2, 0, 2 * Math.PI);
+    ctx.fillStyle = shown.background;
+    ctx.fill();
+    ctx.lineWidth = look.border_width;
+    ctx.strokeStyle = look.border_colour;
+    ctx.stroke();
+    // The shadows lie under the number, the first listed on top, as the
+    // page's style draws them (sharp: the outline has no blur).
+    ctx.font = look.font;
+    ctx.textAlign = "center";
+    for (const shadow of look.shadows.slice().reverse()) {
+      ctx.fillStyle = shadow.colour;
+      ctx.fillText(shown.number, look.size / 2 + shadow.x, look.baseline + shadow.y);
+    }
+    ctx.fillStyle = shown.text_colour;
+    ctx.fillText(shown.number, look.size / 2, look.baseline);
+    return {sheet: ctx.canvas, x, y};
+  }
 }
 
-// The canvas the badges are drawn on. A badge is copied from a picture made
-// once for each number and colours the page shows, which costs a fraction
-// of drawing its disc and number, and onto whole device pixels, so that it
-// stays sharp at any ratio of device pixels (Leaflet would double the
-// canvas on any screen above one, blurring an 11 px number at 125 %).
+// The canvas the badges are drawn on. A badge is copied from its picture
+// (BadgePictures), which costs a fraction of drawing its disc and number,
+// onto whole device pixels, so that it stays sharp at any ratio of device
+// pixels (Leaflet would double the canvas on any screen above one, blurring
+// an 11 px number at 125 %).
 const BadgeCanvas = L.Canvas.extend({
   // options.look: badge_look's; options.badge: as BadgeIcon's.
-  initialize(options) {
-    L.Canvas.prototype.initialize.call(this, options);
-    this._pictures = new Map();
-    this._ratio = 0;
-  },
-
   onAdd() {
     L.Renderer.prototype.onAdd.call(this);
     this._updatePaths();
@@ -113,8 +132,7 @@ const BadgeCanvas = L.Canvas.extend({
   // redraw; at any other ratio the canvas is sized again.
   _updatePaths() {
     const ratio = window.devicePixelRatio || 1;
-    if (ratio !== this._ratio) this._pictures.clear();
-    this._ratio = ratio;
+    if (this._pictures?.ratio !== ratio) this._pictures = new BadgePictures(this.options.look, ratio);
     const size = this._bounds.getSize(), origin = this._bounds.min;
     const width = Math.round(ratio * size.x), height = Math.round(ratio * size.y);
     if (this._container.width !== width || this._container.height !== height) {
@@ -125,17 +143,24 @@ const BadgeCanvas = L.Canvas.extend({
     L.Canvas.prototype._updatePaths.call(this);
   },
 
+  // Every picture a drawing copies is made before it: a sheet drawn on
+  // between two copies from it would be copied whole for the second.
+  _draw() {
+    for (const id in this._layers) {
+      const layer = this._layers[id];
+      if (!layer._empty()) layer._picture = this._pictures.place(this.options.badge(layer.options.index));
+    }
+    L.Canvas.prototype._draw.call(this);
+  },
+
   _updateBadge(layer) {
     if (!this._drawing || layer._empty()) return;
-    const {look, badge} = this.options;
-    const shown = badge(layer.options.index);
-    const key = `${shown.number}\n${shown.text_colour}\n${shown.background}`;
-    let picture = this._pictures.get(key);
-    if (!picture) this._pictures.set(key, (picture = badge_picture(look, shown, this._ratio)));
-    const ratio = this._ratio, origin = this._bounds.min, half = look.size / 2;
-    const x = Math.round((layer._point.x - half - origin.x) * ratio) / ratio + origin.x;
-    const y = Math.round((layer._point.y - half - origin.y) * ratio) / ratio + origin.y;
-    this._ctx.drawImage(picture, x, y, picture.width / ratio, picture.height / ratio);
+    const ratio = this._pictures.ratio, side = this._pictures.side;
+    const {sheet, x, y} = layer._picture;
+    const origin = this._bounds.min, half = this.options.look.size / 2;
+    const left = Math.round((layer._point.x - half - origin.x) * ratio) / ratio + origin.x;
+    const top = Math.round((layer._point.y - half - origin.y) * ratio) / ratio + origin.y;
+    this._ctx.drawImage(sheet, x, y, side, side, left, top, side / ratio, side / ratio);
   },
 });
 

@@ -27,6 +27,20 @@ function centre(tab, i) {
   }, i);
 }
 
+// Marker i's badge as an element, as the search map shows its badges, at
+// `point` (page pixels); its corner on a whole pixel, as the canvas puts a
+// badge's.
+function element_badge(tab, i, point) {
+  return tab.evaluate(([i, point]) => {
+    const box = map.getContainer().getBoundingClientRect();
+    const corner = Math.floor(badge_size / 2);
+    const icon = new BadgeIcon({marker: i, badge, number_style: page.badge.style, className: "badge",
+                                iconSize: [badge_size, badge_size], iconAnchor: [corner, corner]});
+    const where = map.containerPointToLatLng([point.x - box.left, point.y - box.top]);
+    L.marker(where, {icon, interactive: false}).addTo(map);
+  }, [i, point]);
+}
+
 // The square of a badge of `size` pixels around `point`, with a margin.
 const around = (point, size, margin = 3) =>
     ({x: point.x - size / 2 - margin, y: point.y - size / 2 - margin, width: size + 2 * margin, height: size + 2 * margin});
@@ -79,16 +93,8 @@ describe("badges drawn on a canvas", {skip: !have_chromium && "chromium is not i
     for (const scale of [1, 1.5]) {
       test(`${page}: at ${scale} device pixels a pixel a drawn badge is the badge element's picture`, async () => {
         const tab = await stack.open(page, {scale});
-        // The same badge as an element, as the search map shows its badges, 60 pixels below;
-        // its corner on a whole pixel, as the canvas puts a badge's.
-        await tab.evaluate(() => {
-          const below = map.containerPointToLatLng(map.latLngToContainerPoint(markers[0].getLatLng()).add([0, 60]));
-          const corner = Math.floor(badge_size / 2);
-          const icon = new BadgeIcon({marker: 0, badge, number_style: page.badge.style, className: "badge",
-                                      iconSize: [badge_size, badge_size], iconAnchor: [corner, corner]});
-          L.marker(below, {icon, interactive: false}).addTo(map);
-        });
         const at = await centre(tab, 0);
+        await element_badge(tab, 0, {x: at.x, y: at.y + 60});
         const drawn = await screen_pixels(tab, around(at, size));
         const element = await screen_pixels(tab, around({x: at.x, y: at.y + 60}, size));
         assert.equal(drawn.width, Math.round((size + 6) * scale));
@@ -152,6 +158,21 @@ describe("badges drawn on a canvas", {skip: !have_chromium && "chromium is not i
            await tab.context().close();
          });
   }
+
+  test("each of 300 badges of as many numbers is drawn from its own picture", async () => {
+    const tab = await stack.open("many_numbers", {width: 1800, height: 1000});
+    assert.equal(await tab.evaluate(() => new Set(markers.map((m, i) => badge(i).number)).size), 300);
+    // The first and last of the first sheet of pictures, the first and last of the second.
+    for (const [k, i] of [0, 255, 256, 299].entries()) {
+      const reference = {x: 200, y: 200 + 80 * k};
+      await element_badge(tab, i, reference);
+      const drawn = await screen_pixels(tab, around(await centre(tab, i), 30));
+      const element = await screen_pixels(tab, around(reference, 30));
+      const difference = least_difference(drawn, element, 2);
+      assert.ok(difference < 1, `marker ${i}: mean difference ${difference.toFixed(2)} a channel`);
+    }
+    await tab.context().close();
+  });
 
   test("where drawn badges overlap, the southern one lies on top, as badge elements stack, and takes the click",
        async () => {

@@ -108,6 +108,19 @@ table::Table shared_position() {
   return rows(records);
 }
 
+// Three hundred listings of as many NOC numbers, 20 × 15 on a grid around
+// the opening centre that keeps their badges apart at the opening zoom.
+table::Table many_numbers() {
+  std::vector<Record> records;
+  for (int k = 0; k < 300; ++k) {
+    records.push_back(at(with(listing(), {{col::lot_number, std::to_string(k + 1)},
+                                          {col::rent, std::to_string(100 + 10 * k)},
+                                          {col::listing_link, "a66" + std::to_string(k)}}),
+                         37.5210 - (k / 20) * 0.0015, 127.0288 + (k % 20) * 0.0015));
+  }
+  return rows(records);
+}
+
 // Forty listings on a grid around the opening centre, eight more in the
 // east beyond the opening view, one listing twice (two contract
 // estimates), and one with markup in its texts.
@@ -159,6 +172,7 @@ int run(const std::filesystem::path& folder, const std::string& tiles, bool serv
       {"gangdong", [](MapPages& p) { return p.search_map_page(gangdong(), search_head); }},
       {"far_apart", [](MapPages& p) { return p.search_map_page(far_apart(), search_head); }},
       {"shared_position", [](MapPages& p) { return p.new_listings_map_page(shared_position()); }},
+      {"many_numbers", [](MapPages& p) { return p.update_map_page(many_numbers()); }},
       {"list", [](MapPages& p) { return p.search_map_page(list_rows(), search_head); }},
       {"floor_sets",
        [](MapPages& p) {
